@@ -1,0 +1,105 @@
+// Desktop services for Windows and for XDG desktops (xdg-open, started with
+// the path as one argument and no shell).
+#include "platform/desktop.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <thread>
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include "platform/files.h"
+
+#ifdef _WIN32
+#include <shellapi.h>
+#include <windows.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
+
+namespace program::platform {
+
+namespace {
+std::string utf8(const wxString& s)
+{
+    const auto buffer = s.utf8_str();
+    return std::string(buffer.data(), buffer.length());
+}
+}  // namespace
+
+#ifdef _WIN32
+
+bool has_display() { return true; }
+
+std::string documents_dir() { return utf8(wxGetHomeDir() + "\\documents"); }
+
+std::tm local_time(std::time_t when)
+{
+    std::tm local{};
+    localtime_s(&local, &when);
+    return local;
+}
+
+std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path)
+{
+    return std::unique_ptr<std::FILE, FileCloser>(_wfopen(wxString::FromUTF8(path).wc_str(), L"wb"));
+}
+
+std::optional<std::string> open_with_default_app(const std::string& path)
+{
+    if (!is_regular_file(path)) return std::string("the file no longer exists");
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", wxString::FromUTF8(path).wc_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32) return "no application could open it (code " + std::to_string(result) + ")";
+    return std::nullopt;
+}
+
+#else
+
+bool has_display()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+std::string documents_dir() { return utf8(wxStandardPaths::Get().GetDocumentsDir()); }
+
+std::tm local_time(std::time_t when)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    return local;
+}
+
+std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path)
+{
+    return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "wb"));
+}
+
+std::optional<std::string> open_with_default_app(const std::string& path)
+{
+    if (!is_regular_file(path)) return std::string("the file no longer exists");
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    if (const int rc = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ); rc != 0)
+        return "cannot start xdg-open: " + std::string(std::strerror(rc));
+    // Reap the opener without making the user interface wait for it.
+    std::thread([pid, shown = path]() {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            std::cerr << "Tilvo File Searcher: xdg-open could not open the file (status "
+                      << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")" << std::endl;
+    }).detach();
+    return std::nullopt;
+}
+
+#endif
+
+}  // namespace program::platform

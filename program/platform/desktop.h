@@ -1,0 +1,33 @@
+// Desktop services: whether there is a display, the documents folder, the
+// local time, creating a file for raw bytes, and opening a file with its
+// default application.
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace program::platform {
+
+bool has_display();
+
+// The user's documents folder as UTF-8: home\documents on Windows; on other
+// systems the desktop's documents folder (XDG), or the home folder.
+std::string documents_dir();
+
+std::tm local_time(std::time_t when);
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+// Creates or empties the file for writing raw bytes; null on failure (errno set).
+std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path);
+
+// Starts the default application for the file and returns without waiting.
+// Returns the reason when it cannot be started; a failure of the opener
+// itself is reported later on standard error.
+std::optional<std::string> open_with_default_app(const std::string& path);
+
+}  // namespace program::platform

@@ -1,0 +1,70 @@
+// The platform's file system as the rest of the system sees it: separator,
+// link-following tests, unsorted directory listing and whole-file reads.
+// The only place besides the other platform files that knows the OS.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace program::platform {
+
+// The path separator as a text piece for make: "\" on Windows, "/" elsewhere.
+std::wstring_view path_separator();
+
+// Both follow links, and answer false for a path that cannot be examined.
+bool is_directory(const std::string& path);
+bool is_regular_file(const std::string& path);
+
+// What the listing already knows about an entry; `unknown` (a link, or a
+// file system that gives no type) must be settled with the tests above.
+enum class EntryKind { directory, regular, other, unknown };
+
+struct DirEntry {
+    std::string name;  // bytes as the file system holds them (UTF-8 on Windows)
+    EntryKind kind;
+};
+
+struct DirIdentity {  // tells one directory from another, whatever path reached it
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const DirIdentity&) const = default;
+};
+
+struct DirListing {
+    DirIdentity identity;
+    std::vector<DirEntry> entries;  // every entry but "." and "..", in the platform's order
+};
+
+// nullopt when the directory cannot be opened or read.
+std::optional<DirListing> list_directory(const std::string& path);
+
+// A growable byte buffer that is reused from file to file, so that memory is
+// touched once per scan rather than once per file.
+class ReadBuffer {
+public:
+    char* data() { return data_.get(); }
+    std::size_t size() const { return size_; }
+    void set_size(std::size_t n) { size_ = n; }
+    void reserve(std::size_t n);  // keeps the first size() bytes
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+};
+
+// Reads the whole file into the buffer. On failure returns the reason and
+// leaves the buffer's contents unspecified. A file larger than max_bytes fails.
+std::optional<std::string> read_whole_file(const std::string& path, ReadBuffer& buffer,
+                                           std::size_t max_bytes);
+
+// The physical memory of the machine, in bytes (0 when unknown).
+std::uint64_t physical_memory();
+
+}  // namespace program::platform

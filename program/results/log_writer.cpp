@@ -1,0 +1,44 @@
+// log: the "Write to log." button. Writes the results into the search log in
+// the documents folder, replacing any earlier log, and confirms.
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include <wx/msgdlg.h>
+
+#include "platform/desktop.h"
+#include "platform/files.h"
+#include "results/log_format.h"
+#include "setup/pattern.h"
+#include "shell/make.h"
+#include "shell/mywin.h"
+#include "shell/wxg.h"
+
+namespace program {
+
+void Mywin::log(wxCommandEvent&)
+{
+    const std::string folder = platform::documents_dir();
+    const std::string file = make({Bytes{folder}, Text{platform::path_separator()}, Text{L"Tilvo file Search log.txt"}});
+    auto out = platform::create_file(file);
+    if (!out) {
+        std::cerr << "Tilvo File Searcher: cannot write the search log " << printable(file) << ": "
+                  << std::strerror(errno) << std::endl;
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    const std::tm local = platform::local_time(now);
+    const std::string head = log_head(local);
+    const bool written = std::fwrite(head.data(), 1, head.size(), out.get()) == head.size() &&
+                         write_log_body(out.get(), wxg::g.results);
+    const bool closed = std::fclose(out.release()) == 0;
+    if (!written || !closed) {
+        std::cerr << "Tilvo File Searcher: writing the search log " << printable(file) << " failed" << std::endl;
+        return;
+    }
+    wxMessageBox("Log written successfully! Find it in your documents with the name Tilvo file Search log.txt",
+                 "Success.", wxOK | wxICON_INFORMATION, nullptr);
+}
+
+}  // namespace program

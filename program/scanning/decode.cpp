@@ -1,0 +1,147 @@
+// One pass over the bytes does validation, line-end normalisation and
+// punctuation deletion; eight ASCII bytes at a time where it can.
+#include "scanning/decode.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iconv.h>
+
+namespace program {
+namespace {
+
+constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+constexpr std::uint64_t low_bits = 0x0101010101010101ULL;
+
+bool has_byte(std::uint64_t word, unsigned char b)
+{
+    const std::uint64_t x = word ^ (low_bits * b);
+    return ((x - low_bits) & ~x & high_bits) != 0;
+}
+
+// Length of the strict UTF-8 sequence at p (lead byte >= 0x80), 0 if invalid.
+std::size_t sequence_length(const unsigned char* p, std::size_t avail)
+{
+    const unsigned char c = p[0];
+    auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return i < avail && p[i] >= lo && p[i] <= hi;
+    };
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+    if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+    if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+    if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+    return 0;
+}
+
+bool validate_only(const unsigned char* p, std::size_t n)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 16 <= n) {
+            std::uint64_t a, b;
+            std::memcpy(&a, p + i, 8);
+            std::memcpy(&b, p + i + 8, 8);
+            if (((a | b) & high_bits) == 0) {
+                i += 16;
+                continue;
+            }
+        }
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t len = sequence_length(p + i, n - i);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace
+
+DropTable drop_table(std::string_view bytes)
+{
+    DropTable table{};
+    for (const char c : bytes) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+
+std::optional<std::size_t> normalise_text(char* data, std::size_t n, const DropTable* drop)
+{
+    auto* p = reinterpret_cast<unsigned char*>(data);
+    if (!drop && std::memchr(data, '\r', n) == nullptr) {
+        if (!validate_only(p, n)) return std::nullopt;
+        return n;
+    }
+    std::array<unsigned char, 256> keep;
+    for (int c = 0; c < 256; ++c) keep[c] = drop && (*drop)[c] ? 0 : 1;
+
+    std::size_t i = 0, j = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & high_bits) == 0 && !has_byte(w, '\r')) {
+                for (int k = 0; k < 8; ++k) {
+                    const unsigned char c = p[i + k];
+                    p[j] = c;
+                    j += keep[c];
+                }
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = p[i];
+        if (c == '\r') {
+            p[j++] = '\n';
+            ++i;
+            if (i < n && p[i] == '\n') ++i;
+        } else if (c < 0x80) {
+            p[j] = c;
+            j += keep[c];
+            ++i;
+        } else {
+            const std::size_t len = sequence_length(p + i, n - i);
+            if (len == 0) return std::nullopt;
+            std::memmove(p + j, p + i, len);
+            i += len;
+            j += len;
+        }
+    }
+    return j;
+}
+
+std::optional<std::string> convert_to_utf8(const char* data, std::size_t n, const std::string& from,
+                                           platform::ReadBuffer& out)
+{
+    iconv_t cd = ::iconv_open("UTF-8", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "unknown text encoding " + from;
+    struct Closer {
+        iconv_t cd;
+        ~Closer() { ::iconv_close(cd); }
+    } closer{cd};
+    out.set_size(0);
+    out.reserve(n * 2 + 16);
+    char* in = const_cast<char*>(data);
+    std::size_t in_left = n;
+    for (;;) {
+        char* dst = out.data() + out.size();
+        std::size_t out_left = out.capacity() - out.size();
+        const std::size_t rc = ::iconv(cd, in_left ? &in : nullptr, &in_left, &dst, &out_left);
+        out.set_size(static_cast<std::size_t>(dst - out.data()));
+        if (rc != static_cast<std::size_t>(-1)) {
+            if (in_left == 0) return std::nullopt;
+            continue;
+        }
+        if (errno == E2BIG) {
+            out.reserve(out.capacity() * 2);
+            continue;
+        }
+        return std::string("the file is not text in ") + from;
+    }
+}
+
+}  // namespace program

@@ -1,0 +1,105 @@
+// PCRE2 set-up and the two ways of searching: one line, or a buffer of lines.
+#include "scanning/matcher.h"
+
+namespace program {
+namespace {
+
+struct CompileContextFree {
+    void operator()(pcre2_compile_context* c) const { pcre2_compile_context_free(c); }
+};
+
+std::string pcre2_message(int code)
+{
+    PCRE2_UCHAR buffer[256];
+    if (pcre2_get_error_message(code, buffer, sizeof buffer) < 0) return "error " + std::to_string(code);
+    return reinterpret_cast<const char*>(buffer);
+}
+
+}  // namespace
+
+bool cannot_match_line_feed(std::string_view p)
+{
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            ++i;  // an escaped byte matches itself
+        } else if (c == '(' && i + 1 < p.size() && p[i + 1] == '?') {
+            return false;  // options, lookaround, recursion: not worth proving
+        } else if (c == '[') {
+            std::size_t j = i + 1;
+            if (j < p.size() && p[j] == '^') return false;  // a negated class matches LF
+            if (j < p.size() && p[j] == ']') ++j;           // a leading ] is literal
+            for (; j < p.size() && p[j] != ']'; ++j) {
+                if (p[j] == '\\') {
+                    ++j;
+                } else if (p[j] == '[' && j + 1 < p.size() && p[j + 1] == ':') {
+                    return false;  // [:space:] and friends
+                } else if (static_cast<unsigned char>(p[j]) <= '\n') {
+                    return false;  // a range from a control byte may span LF
+                }
+            }
+            i = j;
+        }
+    }
+    return true;
+}
+
+Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits)
+{
+    std::unique_ptr<pcre2_compile_context, CompileContextFree> cc(pcre2_compile_context_create(nullptr));
+    pcre2_set_newline(cc.get(), PCRE2_NEWLINE_LF);
+    const uint32_t options = ignore_case ? PCRE2_CASELESS : 0;
+    auto compile = [&](uint32_t extra, bool& jit) -> pcre2_code* {
+        int code = 0;
+        PCRE2_SIZE offset = 0;
+        pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                             options | extra, &code, &offset, cc.get());
+        if (!compiled) {
+            error_ = pcre2_message(code) + " at offset " + std::to_string(offset);
+            return nullptr;
+        }
+        jit = pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE) == 0;
+        return compiled;
+    };
+    line_code_.reset(compile(0, line_jit_));
+    if (!line_code_) return;
+    if (cannot_match_line_feed(pattern)) buffer_code_.reset(compile(PCRE2_MULTILINE, buffer_jit_));
+
+    match_data_.reset(pcre2_match_data_create(1, nullptr));
+    context_.reset(pcre2_match_context_create(nullptr));
+    pcre2_set_match_limit(context_.get(), limits.match_limit);
+    if (line_jit_ || buffer_jit_) {
+        jit_stack_.reset(pcre2_jit_stack_create(32 * 1024, limits.jit_stack_bytes, nullptr));
+        if (jit_stack_) pcre2_jit_stack_assign(context_.get(), nullptr, jit_stack_.get());
+    }
+}
+
+MatchResult Matcher::run(pcre2_code* code, bool jit, const char* data, std::size_t n, std::size_t offset)
+{
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(data);
+    const int rc = jit ? pcre2_jit_match(code, subject, n, offset, 0, match_data_.get(), context_.get())
+                       : pcre2_match(code, subject, n, offset, 0, match_data_.get(), context_.get());
+    if (rc >= 0) return MatchResult::match;
+    if (rc == PCRE2_ERROR_NOMATCH) return MatchResult::no_match;
+    failure_ = pcre2_message(rc);
+    return MatchResult::failed;
+}
+
+MatchResult Matcher::search_line(const char* line, std::size_t n)
+{
+    return run(line_code_.get(), line_jit_, line, n, 0);
+}
+
+MatchResult Matcher::search_buffer(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
+                                   std::size_t& end)
+{
+    const MatchResult r = run(buffer_code_.get(), buffer_jit_, data, n, offset);
+    if (r == MatchResult::match) {
+        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(match_data_.get());
+        start = ov[0];
+        end = ov[1];
+    }
+    return r;
+}
+
+}  // namespace program

@@ -1,0 +1,72 @@
+// The compiled search pattern: PCRE2 over bytes (no UTF mode), ASCII-only
+// case folding, JIT where available, and bounded work per match.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+namespace program {
+
+// The bounds that keep one match from running away; at 10^6 an ordinary
+// pattern on an ordinary line has more than 20,000 times headroom.
+struct MatchLimits {
+    std::uint32_t match_limit = 1'000'000;
+    std::size_t jit_stack_bytes = 1 << 20;
+};
+
+enum class MatchResult { match, no_match, failed };
+
+// True when no match of `pattern` can contain a line feed, so that it may be
+// searched for across a whole buffer of lines; false when unsure.
+bool cannot_match_line_feed(std::string_view pattern);
+
+class Matcher {
+public:
+    Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits = {});
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
+
+    bool ok() const { return line_code_ != nullptr; }
+    const std::string& error() const { return error_; }  // why the pattern was rejected
+    const std::string& failure() const { return failure_; }  // why the last search failed
+
+    // Is there a match anywhere in this one line?
+    MatchResult search_line(const char* line, std::size_t n);
+
+    // Whether search_buffer may be used; see cannot_match_line_feed.
+    bool buffer_safe() const { return buffer_code_ != nullptr; }
+    // The first match at or after `offset` in a buffer of whole lines, with
+    // "^" matching at every line start. Only when buffer_safe().
+    MatchResult search_buffer(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
+                              std::size_t& end);
+
+private:
+    struct CodeFree {
+        void operator()(pcre2_code* c) const { pcre2_code_free(c); }
+    };
+    struct MatchDataFree {
+        void operator()(pcre2_match_data* m) const { pcre2_match_data_free(m); }
+    };
+    struct ContextFree {
+        void operator()(pcre2_match_context* c) const { pcre2_match_context_free(c); }
+    };
+    struct StackFree {
+        void operator()(pcre2_jit_stack* s) const { pcre2_jit_stack_free(s); }
+    };
+
+    MatchResult run(pcre2_code* code, bool jit, const char* data, std::size_t n, std::size_t offset);
+
+    std::unique_ptr<pcre2_code, CodeFree> line_code_, buffer_code_;
+    bool line_jit_ = false, buffer_jit_ = false;
+    std::unique_ptr<pcre2_match_data, MatchDataFree> match_data_;
+    std::unique_ptr<pcre2_match_context, ContextFree> context_;
+    std::unique_ptr<pcre2_jit_stack, StackFree> jit_stack_;
+    std::string error_, failure_;
+};
+
+}  // namespace program

@@ -1,0 +1,56 @@
+// The scan screen: a gauge and a file count, with Tab moving between the two,
+// and the 250 ms timer whose ticks scan one file each.
+#include <wx/stattext.h>
+
+#include "platform/accessibility.h"
+#include "scanning/scan_file.h"
+#include "shell/mywin.h"
+#include "shell/screen_layout.h"
+#include "shell/wxg.h"
+
+namespace program {
+
+void Mywin::searchscreen()
+{
+    panel2->Destroy();
+    auto* p = new_screen_panel(this);
+    panel2 = p;
+    wxg::g.errors = 0;
+    scanner.reset();  // the next tick compiles this search's pattern
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+
+    add_to_row(row, new wxStaticText(p, -1, "Searching."));
+    progress = new wxGauge(p, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
+                           wxDefaultValidator, "Search Progress.");
+    progress->SetCanFocus(true);  // a GTK gauge takes no keyboard focus otherwise
+    add_to_row(row, progress);
+    add_to_row(row, new wxStaticText(p, -1, "Progress"));
+    t4 = new wxTextCtrl(p, wxID_ANY);
+    t4->SetName("File count.");
+    add_to_row(row, t4);
+    progress->Bind(wxEVT_KEY_DOWN, &Mywin::ppress, this);
+    t4->Bind(wxEVT_CHAR_HOOK, &Mywin::ppress, this);
+
+    column->Add(row);
+    p->SetSizer(column);
+    name_for_screen_readers(p);
+    showpanel(p);
+    replace_timer(&Mywin::handle_search);
+    timer->Start(250);
+    progress->SetFocus();
+}
+
+void Mywin::ppress(wxKeyEvent& event)
+{
+    if (!event.AltDown() && !event.ControlDown() && event.GetKeyCode() == WXK_TAB) {
+        if (wxWindow::FindFocus() == progress)
+            t4->SetFocus();
+        else
+            progress->SetFocus();
+        return;  // this Tab goes no further
+    }
+    event.Skip();
+}
+
+}  // namespace program

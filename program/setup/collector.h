@@ -1,0 +1,16 @@
+// Owns the one file-collection worker thread: starts it for a search and
+// joins it before the process ends, so a worker is never abandoned.
+#pragma once
+
+#include <string>
+
+namespace program {
+
+// Joins the previous worker (long finished by then) and starts buildpath on
+// a new thread. Throws std::system_error if no thread can be started.
+void start_collection(const std::wstring& path, bool rec);
+
+// Waits for a running worker to finish. Safe to call at any time, repeatedly.
+void join_collection();
+
+}  // namespace program

@@ -1,0 +1,67 @@
+// search: the "Search." button. Validates the form, prepares the pattern,
+// starts the file collection and shows the waiting screen.
+#include <iostream>
+#include <system_error>
+
+#include <wx/msgdlg.h>
+
+#include "platform/files.h"
+#include "setup/collector.h"
+#include "setup/pattern.h"
+#include "shell/make.h"
+#include "shell/mywin.h"
+#include "shell/wxg.h"
+
+namespace program {
+namespace {
+
+bool names_a_directory(const wxString& text)
+{
+    try {
+        return platform::is_directory(make({Text{text.ToStdWstring()}}));
+    } catch (const std::invalid_argument&) {
+        return false;  // no UTF-8 form, so no such directory
+    }
+}
+
+}  // namespace
+
+void Mywin::search(wxCommandEvent&)
+{
+    const std::string trimmed = trim_spaces(make({Text{t2->GetValue().ToStdWstring()}}));
+    if (trimmed.empty()) {
+        t2->SetFocus();
+        wxMessageBox("Search is a required field.", "Error.", wxOK | wxICON_INFORMATION);
+        return;
+    }
+    const std::string prepared = prepare_pattern(trimmed);
+    std::cout << printable(prepared) << std::endl;
+
+    const wxString directory = t1->GetValue();
+    if (!names_a_directory(directory)) {
+        t1->SetFocus();
+        wxMessageBox("A valid directory must be provided to search.", "Error.", wxOK | wxICON_INFORMATION);
+        return;
+    }
+    const bool rec = cb5->GetValue();
+    const bool one_per_file = cb6->GetValue();
+    const bool ignore_case = cb7->GetValue();
+    {
+        std::lock_guard lock(wxg::g.mutex);
+        wxg::g.files = {};
+        wxg::g.filepos = -1;
+    }
+    try {
+        start_collection(directory.ToStdWstring(), rec);
+    } catch (const std::system_error& e) {
+        std::cerr << "Tilvo File Searcher: cannot start the file collection: " << e.what() << std::endl;
+        return;
+    }
+    one = one_per_file;
+    pattern = prepared;
+    case_ = ignore_case;
+    punctuation = cb8->GetValue();
+    wait_for_complete();
+}
+
+}  // namespace program

@@ -1,0 +1,110 @@
+// The directory walk. Trusts the entry type that the listing returns and asks
+// the file system only about links and untyped entries.
+#include "setup/walk.h"
+
+#include <iostream>
+#include <set>
+#include <utility>
+
+#include "platform/files.h"
+#include "shell/make.h"
+#include "shell/wxg.h"
+
+namespace program {
+namespace {
+
+using platform::EntryKind;
+
+EntryKind settle(const platform::DirEntry& entry, const std::string& child)
+{
+    if (entry.kind != EntryKind::unknown) return entry.kind;
+    if (platform::is_directory(child)) return EntryKind::directory;
+    if (platform::is_regular_file(child)) return EntryKind::regular;
+    return EntryKind::other;
+}
+
+std::string child_path(const std::string& dir, const std::string& name)
+{
+    return make({Bytes{dir}, Text{platform::path_separator()}, Bytes{name}});
+}
+
+// Publishes the end of the collection when it leaves scope, on every way out.
+struct EndOfCollection {
+    ~EndOfCollection()
+    {
+        std::lock_guard lock(wxg::g.mutex);
+        wxg::g.filepos = 0;
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> get_all_files(const std::string& path)
+{
+    struct Frame {
+        std::string path;
+        std::vector<platform::DirEntry> entries;
+        std::size_t next = 0;
+        platform::DirIdentity identity;
+    };
+    auto identity_key = [](const platform::DirIdentity& id) { return std::pair(id.device, id.inode); };
+
+    std::vector<std::string> found;
+    std::vector<Frame> stack;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> on_path;
+
+    auto enter = [&](std::string dir) {
+        {
+            std::lock_guard lock(wxg::g.mutex);
+            wxg::g.currently = dir;
+        }
+        auto listing = platform::list_directory(dir);
+        if (!listing) return;  // cannot be listed: skipped
+        if (!on_path.insert(identity_key(listing->identity)).second) return;  // a cycle
+        stack.push_back({std::move(dir), std::move(listing->entries), 0, listing->identity});
+    };
+
+    enter(path);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.entries.size()) {
+            on_path.erase(identity_key(top.identity));
+            stack.pop_back();
+            continue;
+        }
+        const platform::DirEntry& entry = top.entries[top.next++];
+        std::string child = child_path(top.path, entry.name);
+        switch (settle(entry, child)) {
+        case EntryKind::directory: enter(std::move(child)); break;
+        case EntryKind::regular: found.push_back(std::move(child)); break;
+        default: break;  // broken link, device, vanished entry
+        }
+    }
+    return found;
+}
+
+void buildpath(const std::wstring& path, bool rec)
+{
+    EndOfCollection publish_end;
+    try {
+        const std::string top = make({Text{path}});
+        if (rec) {
+            auto all = get_all_files(top);
+            std::lock_guard lock(wxg::g.mutex);
+            wxg::g.files = std::move(all);
+            return;
+        }
+        const auto listing = platform::list_directory(top);
+        if (!listing) return;
+        for (const auto& entry : listing->entries) {
+            std::string child = child_path(top, entry.name);
+            if (settle(entry, child) != EntryKind::regular) continue;
+            std::lock_guard lock(wxg::g.mutex);
+            wxg::g.files.push_back(std::move(child));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "Tilvo File Searcher: file collection stopped early: " << e.what() << '\n';
+    }
+}
+
+}  // namespace program

@@ -1,0 +1,21 @@
+// The file-collection worker: buildpath (the thread body) and get_all_files
+// (the walk). They report only through g and never touch the toolkit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace program {
+
+// Collects the regular files of `path` (and of every directory below it when
+// `rec`) into g.files, then publishes the end of the collection (g.filepos = 0)
+// whatever happened on the way.
+void buildpath(const std::wstring& path, bool rec);
+
+// Every regular file at any depth below `path`, depth first in listing order.
+// Writes g.currently on entering each directory. A directory that cannot be
+// listed is skipped, and a link back to a directory on the current path is not
+// entered again. Uses an explicit stack, so any depth is safe.
+std::vector<std::string> get_all_files(const std::string& path);
+
+}  // namespace program

@@ -1,0 +1,62 @@
+// The application object and program::main, the start-up sequence.
+#include "shell/app.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/desktop.h"
+#include "setup/collector.h"
+#include "shell/entry.h"
+#include "shell/mywin.h"
+#include "shell/wxg.h"
+
+namespace program {
+
+bool App::OnInit()
+{
+    return true;  // the window is built by main, and no argument is read
+}
+
+int App::OnExit()
+{
+    join_collection();
+    return wxApp::OnExit();
+}
+
+bool App::OnExceptionInMainLoop()
+{
+    report_current_exception("an event handler");
+    return true;  // that handler ends; the event loop goes on
+}
+
+void report_current_exception(const char* where)
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::cerr << "Tilvo File Searcher: error in " << where << ": " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Tilvo File Searcher: unknown error in " << where << std::endl;
+    }
+}
+
+void main()
+{
+    wxg::g.dc = wxg::punctuation_set();
+    if (!platform::has_display())
+        throw std::runtime_error("no display to open the window on (DISPLAY is not set); try: xvfb-run -a");
+    wxApp::SetInstance(new App);
+    int argc = 1;
+    char name[] = "Tilvo File Searcher";
+    char* argv[] = {name, nullptr};
+    if (!wxEntryStart(argc, argv)) throw std::runtime_error("cannot start the user interface toolkit");
+    struct Cleanup {
+        ~Cleanup() { wxEntryCleanup(); }
+    } cleanup;
+    if (!wxTheApp->CallOnInit()) throw std::runtime_error("cannot initialise the application");
+    new Mywin(nullptr, "Tilvo File Searcher.");
+    wxTheApp->OnRun();
+    wxTheApp->OnExit();
+}
+
+}  // namespace program

@@ -1,0 +1,19 @@
+// The application object: joins the file-collection worker at exit and turns
+// an error that escapes an event handler into one line on standard error.
+#pragma once
+
+#include <wx/app.h>
+
+namespace program {
+
+class App : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+    bool OnExceptionInMainLoop() override;
+};
+
+// Reports the exception being handled as one line on standard error.
+void report_current_exception(const char* where);
+
+}  // namespace program

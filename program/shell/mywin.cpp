@@ -1,0 +1,57 @@
+// The main window's own part: construction, installing a screen, leaving,
+// and the ownership of its timer.
+#include "shell/mywin.h"
+
+#include "scanning/scan_file.h"
+
+namespace program {
+
+Mywin::Mywin(wxWindow* parent, const wxString& title)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(350, 250), wxDEFAULT_FRAME_STYLE),
+      frame(this)
+{
+    SetName("Tilvo File Searcher.");
+    mainscreen();
+}
+
+Mywin::~Mywin()
+{
+    if (timer) timer->Stop();
+    // The report lists still send events while they are destroyed; they must
+    // go while the members their handlers use still exist.
+    DestroyChildren();
+}
+
+void Mywin::showpanel(wxPanel* p)
+{
+    p->Show();
+    p->Fit();
+    p->Layout();
+    p->Update();
+    Show();
+    Fit();
+    Update();
+    Refresh();
+    Center();
+}
+
+void Mywin::endit(wxCommandEvent&)
+{
+    frame->Destroy();
+}
+
+void Mywin::replace_timer(void (Mywin::*handler)(wxTimerEvent&))
+{
+    if (timer) {
+        timer->Stop();
+        const int old_id = timer->GetId();
+        Unbind(wxEVT_TIMER, &Mywin::handle_wait, this, old_id);
+        Unbind(wxEVT_TIMER, &Mywin::handle_search, this, old_id);
+        timer.reset();
+        wxWindow::UnreserveControlId(old_id);
+    }
+    timer = std::make_unique<wxTimer>(this, wxWindow::NewControlId());
+    Bind(wxEVT_TIMER, handler, this, timer->GetId());
+}
+
+}  // namespace program

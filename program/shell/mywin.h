@@ -1,0 +1,73 @@
+// Mywin: the single top-level window. It carries every screen and every event
+// handler of the application as its methods; the screens live beside their logic.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+namespace program {
+
+class Scanner;
+
+class Mywin : public wxFrame {
+public:
+    Mywin(wxWindow* parent, const wxString& title);
+    ~Mywin() override;
+
+    void showpanel(wxPanel* panel);
+    void endit(wxCommandEvent& event);
+
+    void mainscreen();                      // search form
+    void browse(wxCommandEvent& event);
+    void search(wxCommandEvent& event);
+    void wait_for_complete();               // waiting screen
+    void handle_wait(wxTimerEvent& event);
+    void searchscreen();                    // scan screen
+    void ppress(wxKeyEvent& event);
+    void handle_search(wxTimerEvent& event);
+    void display_results();                 // results screen
+    void change1(wxListEvent& event);
+    void change2(wxListEvent& event);
+    void acti(wxListEvent& event);
+    void goback(wxCommandEvent& event);
+    void log(wxCommandEvent& event);
+
+    Mywin* frame = nullptr;          // the window itself
+    wxPanel* panel = nullptr;        // the search form, built once
+    wxTextCtrl* t2 = nullptr;        // search string
+    wxTextCtrl* t1 = nullptr;        // directory to search
+    wxCheckBox* cb5 = nullptr;       // "Search in subdirectories."
+    wxCheckBox* cb6 = nullptr;       // "One result per file."
+    wxCheckBox* cb7 = nullptr;       // "Ignore Case."
+    wxCheckBox* cb8 = nullptr;       // "Ignore Punctuation."
+    wxPanel* panel2 = nullptr;       // the secondary screen shown now (waiting, scan or results)
+    wxTextCtrl* t3 = nullptr;        // waiting screen: the directory being collected
+    std::unique_ptr<wxTimer> timer;  // waiting poll, then scan tick; owned by the window
+    wxGauge* progress = nullptr;     // scan screen: percentage of files scanned
+    wxTextCtrl* t4 = nullptr;        // scan screen: "N of M"
+    wxListView* info1 = nullptr;     // results: file names
+    wxListView* info2 = nullptr;     // results: "Line N: line"
+
+    // The settings of the current search, stored by search.
+    bool one = false;                // one result per file
+    std::string pattern;             // the prepared pattern (UTF-8 bytes)
+    bool case_ = false;              // ignore case
+    bool punctuation = false;        // delete punctuation before matching
+
+    std::unique_ptr<Scanner> scanner;  // the pattern compiled for the current scan
+
+private:
+    // Replaces `timer` by a new timer of the window whose ticks, and only
+    // whose ticks, reach `handler`.
+    void replace_timer(void (Mywin::*handler)(wxTimerEvent&));
+};
+
+}  // namespace program

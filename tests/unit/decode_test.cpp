@@ -1,0 +1,74 @@
+// Decoding: strict UTF-8, universal line ends, punctuation deletion, and
+// conversion from another default encoding.
+#include <gtest/gtest.h>
+
+#include "scanning/decode.h"
+#include "shell/wxg.h"
+
+namespace program {
+namespace {
+
+std::optional<std::string> normalise(std::string bytes, bool drop_punctuation)
+{
+    const DropTable table = drop_table(wxg::punctuation_set());
+    const auto n = normalise_text(bytes.data(), bytes.size(), drop_punctuation ? &table : nullptr);
+    if (!n) return std::nullopt;
+    bytes.resize(*n);
+    return bytes;
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string input;
+    bool drop;
+    std::optional<std::string> expected;
+};
+
+class DecodeTable : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTable, Normalises)
+{
+    EXPECT_EQ(normalise(GetParam().input, GetParam().drop), GetParam().expected);
+}
+
+// Long enough inputs also pass through the eight-bytes-at-a-time path.
+const std::string long_ascii = "The quick brown fox, jumps over the lazy dog!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeTable,
+    testing::Values(
+        DecodeCase{"lf_kept", "a\nb\n", false, "a\nb\n"},
+        DecodeCase{"crlf", "a\r\nb\r\nc", false, "a\nb\nc"},
+        DecodeCase{"lone_cr", "a\rb\r", false, "a\nb\n"},
+        DecodeCase{"mixed", "1\r\n2\r3\n\r\n", false, "1\n2\n3\n\n"},
+        DecodeCase{"cr_cr_lf", "a\r\r\nb", false, "a\n\nb"},
+        DecodeCase{"long_crlf", long_ascii + "\r\n" + long_ascii, false, long_ascii + "\n" + long_ascii},
+        DecodeCase{"punctuation", "Hello, World!\r\n", true, "Hello World\n"},
+        DecodeCase{"long_punctuation", long_ascii + long_ascii, true,
+                   "The quick brown fox jumps over the lazy dogThe quick brown fox jumps over the lazy dog"},
+        DecodeCase{"multibyte_kept", "caf\xc3\xa9, \xe2\x82\xac!", true, "caf\xc3\xa9 \xe2\x82\xac"},
+        DecodeCase{"four_byte", "\xf0\x9f\x98\x80", false, "\xf0\x9f\x98\x80"},
+        DecodeCase{"latin1_byte", "caf\xe9\n", false, std::nullopt},
+        DecodeCase{"late_invalid", long_ascii + long_ascii + "\xff", false, std::nullopt},
+        DecodeCase{"overlong", "\xc0\xaf", false, std::nullopt},
+        DecodeCase{"overlong_three", "\xe0\x80\xaf", false, std::nullopt},
+        DecodeCase{"surrogate", "\xed\xa0\x80", false, std::nullopt},
+        DecodeCase{"past_max", "\xf4\x90\x80\x80", false, std::nullopt},
+        DecodeCase{"truncated", "ok \xe2\x82", true, std::nullopt},
+        DecodeCase{"lone_continuation", "\x80", false, std::nullopt},
+        DecodeCase{"empty", "", true, ""}),
+    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+TEST(ConvertToUtf8, ConvertsOtherEncodingsStrictly)
+{
+    platform::ReadBuffer out;
+    const std::string latin1 = "caf\xe9\r\n";
+    ASSERT_EQ(convert_to_utf8(latin1.data(), latin1.size(), "ISO-8859-1", out), std::nullopt);
+    EXPECT_EQ(std::string(out.data(), out.size()), "caf\xc3\xa9\r\n");
+
+    const std::string not_ascii = "caf\xe9";
+    EXPECT_NE(convert_to_utf8(not_ascii.data(), not_ascii.size(), "ASCII", out), std::nullopt);
+}
+
+}  // namespace
+}  // namespace program

@@ -1,0 +1,80 @@
+// The search log's bytes and the result labels.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "results/log_format.h"
+
+namespace program {
+namespace {
+
+using wxg::ResultEntry;
+
+std::string body(const std::vector<ResultEntry>& results)
+{
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = ::open_memstream(&data, &size);
+    EXPECT_TRUE(write_log_body(out, results));
+    std::fclose(out);
+    std::string text(data, size);
+    std::free(data);
+    return text;
+}
+
+std::tm monday_4_march_2024_at_0905()
+{
+    std::tm t{};
+    t.tm_year = 124;
+    t.tm_mon = 2;
+    t.tm_mday = 4;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_wday = 1;
+    t.tm_yday = 63;
+    return t;
+}
+
+TEST(LogFormat, WorkedExampleByteForByte)
+{
+    const std::vector<ResultEntry> results{{"C:\\work\\notes\\shopping.txt", 2, "buy milk\n"},
+                                           {"C:\\work\\notes\\shopping.txt", 5, "milk again\n"},
+                                           {"C:\\work\\notes\\sub\\a.txt", 1, "milk\n"}};
+    EXPECT_EQ(log_head(monday_4_march_2024_at_0905()) + body(results),
+              "Tilvo Search File log.\n"
+              "Run at: Monday, March 04, 2024 at 09:05\n"
+              "Number of results: 3.\n"
+              "shopping.txt: C:\\work\\notes\\shopping.txt\n"
+              "  Line 2: buy milk\n"
+              "\n"
+              "  Line 5: milk again\n"
+              "\n"
+              "a.txt: C:\\work\\notes\\sub\\a.txt\n"
+              "  Line 1: milk\n"
+              "\n");
+}
+
+TEST(LogFormat, EdgeCases)
+{
+    EXPECT_EQ(body({}), "Number of results: 0.\n");
+    // A last line without LF, two files with one base name, bytes kept as they are.
+    EXPECT_EQ(body({{"/a/x.txt", 3, "end"}, {"/b/x.txt", 1, "caf\xc3\xa9\n"}, {"/b/x.txt", 2, "\xff\n"}}),
+              "Number of results: 3.\n"
+              "x.txt: /a/x.txt\n"
+              "  Line 3: end\n"
+              "x.txt: /b/x.txt\n"
+              "  Line 1: caf\xc3\xa9\n\n"
+              "  Line 2: \xff\n\n");
+}
+
+TEST(LogFormat, LabelsAndBaseNames)
+{
+    EXPECT_EQ(result_label({"p", 12, "buy milk\n"}), "Line 12: buy milk\n");
+    EXPECT_EQ(base_name("C:\\work\\notes\\shopping.txt"), "shopping.txt");
+    EXPECT_EQ(base_name("/home/u/a.txt"), "a.txt");
+    EXPECT_EQ(base_name("mixed/dir\\b.txt"), "b.txt");
+    EXPECT_EQ(base_name("plain"), "plain");
+}
+
+}  // namespace
+}  // namespace program

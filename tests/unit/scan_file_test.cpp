@@ -1,0 +1,204 @@
+// The scan of one file: the worked example, line ends, failures that count as
+// errors, the bounds on runaway patterns, and whole-buffer against per-line matching.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "scanning/scan_file.h"
+#include "setup/pattern.h"
+#include "shell/wxg.h"
+#include "temp_dir.h"
+
+namespace program {
+namespace {
+
+using testing_support::TempDir;
+using wxg::ResultEntry;
+
+struct Outcome {
+    std::vector<ResultEntry> results;
+    int errors = 0;
+};
+
+ScanOptions options(bool ignore_case, bool punctuation, bool one)
+{
+    ScanOptions o;
+    o.ignore_case = ignore_case;
+    o.ignore_punctuation = punctuation;
+    o.one = one;
+    return o;
+}
+
+Outcome scan(const std::string& typed, const ScanOptions& o, const std::vector<std::string>& paths)
+{
+    Scanner scanner(prepare_pattern(trim_spaces(typed)), o, wxg::punctuation_set());
+    Outcome out;
+    for (const auto& p : paths) out.errors += scanner.scan(p, out.results).has_value();
+    return out;
+}
+
+struct ExampleCase {
+    bool ignore_case, punctuation, one;
+    std::vector<std::pair<int, std::string>> expected;
+};
+
+class WorkedExample : public testing::TestWithParam<ExampleCase> {};
+
+TEST_P(WorkedExample, FindsTheListedEntries)
+{
+    TempDir t;
+    const std::string file = t.write("a.txt", "Hello, World!\r\nsecond line\r\nhello again");
+    const auto& c = GetParam();
+    const Outcome out = scan("hello", options(c.ignore_case, c.punctuation, c.one), {file});
+    EXPECT_EQ(out.errors, 0);
+    std::vector<ResultEntry> expected;
+    for (const auto& [number, line] : c.expected) expected.push_back({file, number, line});
+    EXPECT_EQ(out.results, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, WorkedExample,
+    testing::Values(ExampleCase{true, true, false, {{1, "Hello World\n"}, {3, "hello again"}}},
+                    ExampleCase{true, true, true, {{1, "Hello World\n"}}},
+                    ExampleCase{true, false, false, {{1, "Hello, World!\n"}, {3, "hello again"}}},
+                    ExampleCase{false, true, true, {{3, "hello again"}}},
+                    ExampleCase{false, false, false, {{3, "hello again"}}}),
+    [](const testing::TestParamInfo<ExampleCase>& info) {
+        const auto& c = info.param;
+        return std::string(c.ignore_case ? "IgnoreCase" : "MatchCase") + (c.punctuation ? "_NoPunctuation" : "_Punctuation") +
+               (c.one ? "_One" : "_All");
+    });
+
+TEST(ScanFile, CountsLinesOfEveryLineEnd)
+{
+    TempDir t;
+    const std::string file = t.write("ends.txt", "x1\ry2\r\nx3\nno\n\r\nx6");
+    const Outcome out = scan("x", options(false, false, false), {file});
+    EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "x1\n"}, {file, 3, "x3\n"}, {file, 6, "x6"}}));
+}
+
+TEST(ScanFile, OnePerFileStopsAtTheFirstMatch)
+{
+    TempDir t;
+    const std::string file = t.write("m.txt", "a\nmatch 2\nb\nc\nmatch 5\nd\ne\nf\nmatch 9\n");
+    EXPECT_EQ(scan("match", options(false, true, false), {file}).results.size(), 3u);
+    EXPECT_EQ(scan("match", options(false, true, true), {file}).results,
+              (std::vector<ResultEntry>{{file, 2, "match 2\n"}}));
+}
+
+TEST(ScanFile, FailuresCountOneErrorAndAddNothing)
+{
+    TempDir t;
+    const std::string latin1 = t.write("latin1.txt", "hello\nhello caf\xe9\n");
+    const std::string empty = t.write("empty.txt", "");
+    const std::string good = t.write("good.txt", "hello\n");
+    const Outcome out = scan("hello", options(false, true, false), {latin1, t / "removed.txt", empty, good});
+    EXPECT_EQ(out.errors, 2);  // the undecodable file and the removed one
+    EXPECT_EQ(out.results, (std::vector<ResultEntry>{{good, 1, "hello\n"}}));
+}
+
+TEST(ScanFile, RejectedPatternFailsEveryFileWithLines)
+{
+    TempDir t;
+    const std::string empty = t.write("empty.txt", "");
+    const std::string one = t.write("one.txt", "(x\n");
+    const std::string two = t.write("two.txt", "a\nb");
+    const Outcome out = scan("(x", options(false, false, false), {empty, one, two});
+    EXPECT_EQ(out.errors, 2);
+    EXPECT_TRUE(out.results.empty());
+}
+
+TEST(ScanFile, PatternLanguage)
+{
+    TempDir t;
+    const std::string file = t.write("p.txt", "cost $5\nC:\\temp\n\nfoo and bar\nfile.txt\nfileXtxt\n");
+    auto lines = [&](const std::string& typed, bool punctuation = false) {
+        std::vector<std::int64_t> numbers;
+        for (const auto& e : scan(typed, options(false, punctuation, false), {file}).results) numbers.push_back(e.number);
+        return numbers;
+    };
+    EXPECT_EQ(lines("$"), std::vector<std::int64_t>{1});      // a literal dollar, not the line end
+    EXPECT_EQ(lines("\\"), std::vector<std::int64_t>{2});     // one literal backslash
+    EXPECT_EQ(lines("foo.*bar"), std::vector<std::int64_t>{4});
+    EXPECT_EQ(lines("file.txt"), std::vector<std::int64_t>{5});  // the dot is literal
+    EXPECT_EQ(lines(".*").size(), 6u);                        // every line, the empty one too
+    EXPECT_TRUE(lines("$", true).empty());                    // deleted punctuation never matches
+    EXPECT_EQ(lines("^C"), std::vector<std::int64_t>{2});
+    EXPECT_EQ(lines("(foo|cost) "), (std::vector<std::int64_t>{1, 4}));
+}
+
+TEST(ScanFile, CaseFoldingIsAsciiOnly)
+{
+    TempDir t;
+    const std::string file = t.write("c.txt", "hello\n\xc3\xa9t\xc3\xa9\n");
+    EXPECT_EQ(scan("HELLO", options(true, false, false), {file}).results.size(), 1u);
+    EXPECT_TRUE(scan("\xc3\x89t\xc3\x89", options(true, false, false), {file}).results.empty());
+}
+
+// Patterns that can reach over a line end are matched line by line; others
+// across the whole buffer. Both must give the per-line answer.
+TEST(ScanFile, WholeBufferMatchingAgreesWithLineByLine)
+{
+    TempDir t;
+    const std::string file = t.write("x.txt", "ab\ncd\nxy\n\nzz\nab cd\nq");
+    struct Case {
+        std::string typed;
+        std::vector<std::int64_t> lines;
+    };
+    for (const Case& c : {Case{"b[^x]{0,3}c", {6}}, Case{"b[^x]?c", {6}}, Case{"b[^ ]?c", {}}, Case{"^cd", {2}}, Case{"^", {1, 2, 3, 4, 5, 6, 7}},
+                          Case{"z?", {1, 2, 3, 4, 5, 6, 7}}, Case{"d(?=\n)", {2, 6}}, Case{"q|^x", {3, 7}},
+                          Case{"[[:space:]]c", {6}}, Case{"b\tc", {}}}) {
+        std::vector<std::int64_t> got;
+        for (const auto& e : scan(c.typed, options(false, false, false), {file}).results) got.push_back(e.number);
+        EXPECT_EQ(got, c.lines) << "pattern " << c.typed;
+    }
+}
+
+TEST(ScanFile, RunawayPatternIsBoundedAndCountsAnError)
+{
+    TempDir t;
+    const std::string good = t.write("first.txt", "x marks the spot\n");
+    const std::string bad = t.write("long.txt", "ok\nx" + std::string(10000, 'a') + "\n");
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome out = scan(".*.*.*.*.*.*x", options(false, false, false), {good, bad});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(out.errors, 1);
+}
+
+TEST(ScanFile, BudgetForTheWholeFileKeepsEarlierEntries)
+{
+    TempDir t;
+    std::string text = "hit\n";
+    for (int i = 0; i < 600; ++i) text += std::string(1000, 'a') + "\n";
+    const std::string file = t.write("slow.txt", text);
+    ScanOptions o = options(false, false, false);
+    o.budget = std::chrono::milliseconds(1);
+    // Slow on every line but under the match limit, searched across the
+    // buffer and line by line (a negated class forces the latter).
+    for (const char* typed : {"hit|.*.*(q|r)", "hit|[^b]?.*.*(q|r)"}) {
+        const Outcome out = scan(typed, o, {file});
+        EXPECT_EQ(out.errors, 1) << typed;
+        EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "hit\n"}})) << typed;
+    }
+}
+
+TEST(ScanFile, TooLargeFileFails)
+{
+    TempDir t;
+    const std::string file = t.write("big.txt", std::string(4096, 'x'));
+    ScanOptions o = options(false, false, false);
+    o.max_file_bytes = 1024;
+    EXPECT_EQ(scan("x", o, {file}).errors, 1);
+}
+
+TEST(ScanFile, DecodesTheDefaultEncoding)
+{
+    TempDir t;
+    const std::string file = t.write("l.txt", "caf\xe9\r\n");
+    ScanOptions o = options(false, false, false);
+    o.encoding = "ISO-8859-1";
+    EXPECT_EQ(scan("caf\xc3\xa9", o, {file}).results, (std::vector<ResultEntry>{{file, 1, "caf\xc3\xa9\n"}}));
+}
+
+}  // namespace
+}  // namespace program

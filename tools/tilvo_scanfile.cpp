@@ -1,0 +1,56 @@
+// tilvo-scanfile: runs the scanning engine on files from the command line and
+// prints what the search log would hold, then the search summary.
+// Usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] SEARCH FILE...
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "results/log_format.h"
+#include "scanning/scan_file.h"
+#include "setup/pattern.h"
+#include "shell/wxg.h"
+
+int main(int argc, char** argv)
+{
+    bool ignore_case = false, ignore_punctuation = false, one = false;
+    int i = 1;
+    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+        const std::string option = argv[i];
+        if (option == "--ignore-case") ignore_case = true;
+        else if (option == "--ignore-punctuation") ignore_punctuation = true;
+        else if (option == "--one") one = true;
+        else if (option == "--") { ++i; break; }
+        else {
+            std::cerr << "tilvo-scanfile: unknown option " << option << '\n';
+            return 2;
+        }
+    }
+    if (i >= argc) {
+        std::cerr << "usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] SEARCH FILE...\n";
+        return 2;
+    }
+    const std::string trimmed = program::trim_spaces(argv[i++]);
+    if (trimmed.empty()) {
+        std::cerr << "tilvo-scanfile: Search is a required field.\n";
+        return 2;
+    }
+    program::Scanner scanner(program::prepare_pattern(trimmed),
+                             program::system_scan_options(ignore_case, ignore_punctuation, one),
+                             wxg::punctuation_set());
+    std::vector<wxg::ResultEntry> results;
+    long errors = 0;
+    const long files = argc - i;
+    for (; i < argc; ++i) {
+        if (const auto failure = scanner.scan(argv[i], results)) {
+            ++errors;
+            std::cerr << "tilvo-scanfile: " << program::printable(argv[i]) << ": " << *failure << '\n';
+        }
+    }
+    static char out_buffer[1 << 16];
+    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    if (!program::write_log_body(stdout, results)) return 1;
+    std::printf("Search complete! %ld scanned, %ld errors and %zu results.\n", files, errors, results.size());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
