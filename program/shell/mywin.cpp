@@ -2,6 +2,8 @@
 // and the ownership of its timer.
 #include "shell/mywin.h"
 
+#include <wx/sizer.h>
+
 #include "scanning/scan_file.h"
 
 namespace program {
@@ -11,6 +13,9 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
       frame(this)
 {
     SetName("Tilvo File Searcher.");
+    // Each screen panel goes into this sizer, so that fitting the window
+    // follows the shown screen's own best size, not its current size.
+    SetSizer(new wxBoxSizer(wxVERTICAL));
     mainscreen();
 }
 
@@ -29,6 +34,7 @@ void Mywin::showpanel(wxPanel* p)
     p->Layout();
     p->Update();
     Show();
+    InvalidateBestSize();  // the toolkit caches the size the window had before this screen
     Fit();
     Update();
     Refresh();

@@ -11,6 +11,7 @@ wxPanel* new_screen_panel(wxWindow* parent)
 {
     auto* p = new wxPanel(parent, wxWindow::NewControlId(), wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     p->SetBackgroundColour(wxColour("white"));
+    if (wxSizer* screens = parent->GetSizer()) screens->Add(p, 1, wxEXPAND);
     return p;
 }
 

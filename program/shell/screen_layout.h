@@ -10,7 +10,8 @@
 
 namespace program {
 
-// A new screen panel: a fresh identifier, wxWANTS_CHARS only, white background.
+// A new screen panel: a fresh identifier, wxWANTS_CHARS only, white background,
+// placed in the parent's sizer when it has one.
 wxPanel* new_screen_panel(wxWindow* parent);
 
 // Adds a control to the row with proportion 1, wxEXPAND | wxALIGN_LEFT | wxALL, border 5.

@@ -1,0 +1,154 @@
+// The GUI test runner: starts the real application object, routes wx
+// assertions and logs to the test framework, and runs every GUI test.
+#include "harness.h"
+
+#include <iostream>
+
+#include <wx/dirdlg.h>
+#include <wx/evtloop.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "setup/collector.h"
+#include "shell/app.h"
+#include "shell/wxg.h"
+
+namespace gui_test {
+
+int Dialogs::Enter(wxDialog* dialog)
+{
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+        Shown s{"message", box->GetCaption().utf8_string(), box->GetMessage().utf8_string(),
+                box->GetMessageDialogStyle()};
+        shown.push_back(s);
+        if (on_message) on_message(s);
+        return wxID_OK;
+    }
+    if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog)) {
+        shown.push_back({"directory", "", chooser->GetMessage().utf8_string(), chooser->GetWindowStyle()});
+        if (chooser_answers.empty()) {
+            ADD_FAILURE() << "a directory chooser that the test did not expect";
+            return wxID_CANCEL;
+        }
+        const auto answer = chooser_answers.front();
+        chooser_answers.pop_front();
+        if (!answer) return wxID_CANCEL;
+        chooser->wxDirDialogBase::SetPath(wxString::FromUTF8(*answer));
+        return wxID_OK;
+    }
+    ADD_FAILURE() << "an unexpected modal dialog";
+    return wxID_CANCEL;
+}
+
+void Dialogs::reset()
+{
+    shown.clear();
+    chooser_answers.clear();
+    on_message = nullptr;
+}
+
+Dialogs& dialogs()
+{
+    static Dialogs instance;
+    return instance;
+}
+
+bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    if (done()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    wxGUIEventLoop loop;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done() || std::chrono::steady_clock::now() >= deadline) loop.Exit();
+    });
+    check.Start(5);
+    loop.Run();
+    check.Stop();
+    return done();
+}
+
+void run_for(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    wait_for([&] { return std::chrono::steady_clock::now() >= end; }, duration + std::chrono::seconds(1));
+}
+
+void WindowTest::SetUp()
+{
+    dialogs().reset();
+    {
+        std::lock_guard lock(wxg::g.mutex);
+        wxg::g.files.clear();
+        wxg::g.filepos = -1;
+        wxg::g.currently.reset();
+    }
+    wxg::g.results.clear();
+    wxg::g.errors = 0;
+    win = new program::Mywin(nullptr, "Tilvo File Searcher.");
+    win->Raise();
+}
+
+void WindowTest::TearDown()
+{
+    program::join_collection();
+    if (win && !win->IsBeingDeleted()) win->Destroy();
+    wait_for([] { return wxTopLevelWindows.empty(); }, std::chrono::seconds(5));
+    dialogs().reset();
+}
+
+wxWindow* WindowTest::child_labelled(wxWindow* parent, const wxString& label)
+{
+    for (wxWindow* child : parent->GetChildren())
+        if (child->GetLabel() == label) return child;
+    return nullptr;
+}
+
+void WindowTest::click(const wxString& label)
+{
+    wxWindow* screen = win->panel2 && win->panel2->IsShown() ? win->panel2 : win->panel;
+    auto* button = dynamic_cast<wxButton*>(child_labelled(screen, label));
+    ASSERT_NE(button, nullptr) << "no button " << label;
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+void WindowTest::run_search(const std::string& text, const std::string& directory)
+{
+    win->t2->SetValue(wxString::FromUTF8(text));
+    win->t1->SetValue(wxString::FromUTF8(directory));
+    click("Search.");
+    ASSERT_TRUE(wait_for([&] { return win->info1 != nullptr; }, std::chrono::seconds(30)));
+}
+
+}  // namespace gui_test
+
+namespace {
+
+void fail_on_assert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func << ": " << cond << " " << msg;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    wxg::g.dc = wxg::punctuation_set();
+    wxApp::SetInstance(new program::App);
+    if (!wxEntryStart(argc, argv)) {
+        std::cerr << "gui_tests: cannot start the toolkit (no display? run under xvfb-run)\n";
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    wxSetAssertHandler(fail_on_assert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    gui_test::dialogs().Register();
+    const int result = RUN_ALL_TESTS();
+    gui_test::dialogs().Unregister();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

@@ -1,0 +1,66 @@
+// Test support for real windows under Xvfb: the application object, modal
+// boxes answered and recorded, timers run by a bounded event loop.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/modalhook.h>
+
+#include "shell/mywin.h"
+
+namespace gui_test {
+
+// One modal box that the application showed.
+struct Shown {
+    std::string kind;  // "message" or "directory"
+    std::string caption;
+    std::string message;
+    long style = 0;
+};
+
+// Answers every modal box without showing it: message boxes with OK,
+// directory choosers with the path planned by the test (or Cancel).
+class Dialogs : public wxModalDialogHook {
+public:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+    std::vector<Shown> shown;
+    std::deque<std::optional<std::string>> chooser_answers;  // nullopt: Cancel
+    std::function<void(const Shown&)> on_message;  // runs while a message box is "open"
+
+    void reset();
+};
+
+Dialogs& dialogs();
+
+// Runs the event loop until `done` holds or the timeout passes; returns done().
+bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Runs the event loop for a fixed time (for things that must NOT happen).
+void run_for(std::chrono::milliseconds duration);
+
+// A fresh window for each test, destroyed afterwards; g starts as at start-up.
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The child of `parent` that shows `label` (a button, check box or text).
+    static wxWindow* child_labelled(wxWindow* parent, const wxString& label);
+    // Sends a click to the button labelled `label` on the current screen.
+    void click(const wxString& label);
+    // Runs a whole search from the form to the results screen.
+    void run_search(const std::string& text, const std::string& directory);
+
+    program::Mywin* win = nullptr;
+};
+
+}  // namespace gui_test
