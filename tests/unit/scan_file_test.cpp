@@ -7,7 +7,7 @@
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
 #include "shell/wxg.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace program {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "setup/walk.h"
 #include "shell/wxg.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace program {
 namespace {

@@ -1,0 +1,269 @@
+// The results screen and the search log: the two lists in step, opening a
+// file, going back, and the log file with its confirmation.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <wx/uiaction.h>
+
+#include "harness.h"
+#include "shell/wxg.h"
+#include "support/temp_dir.h"
+
+namespace gui_test {
+namespace {
+
+using program::testing_support::TempDir;
+using wxg::ResultEntry;
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class ResultsTest : public WindowTest {
+protected:
+    void show(std::vector<ResultEntry> results)
+    {
+        wxg::g.results = std::move(results);
+        wxg::g.filepos = static_cast<std::int64_t>(wxg::g.results.size());
+        win->wait_for_complete();  // a secondary screen for the results to replace
+        win->timer->Stop();
+        win->display_results();
+    }
+
+    static std::vector<wxString> rows(wxListView* list)
+    {
+        std::vector<wxString> texts;
+        for (long i = 0; i < list->GetItemCount(); ++i) texts.push_back(list->GetItemText(i));
+        return texts;
+    }
+
+    const std::vector<ResultEntry> example{{"C:\\work\\notes\\shopping.txt", 2, "buy milk\n"},
+                                           {"C:\\work\\notes\\shopping.txt", 5, "milk again\n"},
+                                           {"C:\\work\\notes\\sub\\a.txt", 1, "milk\n"}};
+};
+
+TEST_F(ResultsTest, ShowsTheEntriesInBothListsWithRowZeroChosen)
+{
+    show(example);
+    EXPECT_EQ(win->GetChildren().size(), 2u);  // the scan screen's panel was replaced
+    EXPECT_EQ(win->info1->GetName(), "Files.");
+    EXPECT_EQ(win->info2->GetName(), "Results.");
+    wxListItem heading;
+    win->info1->GetColumn(0, heading);
+    EXPECT_EQ(heading.GetText(), "File.");
+    win->info2->GetColumn(0, heading);
+    EXPECT_EQ(heading.GetText(), "Result.");
+    EXPECT_EQ(rows(win->info1), (std::vector<wxString>{"shopping.txt", "shopping.txt", "a.txt"}));
+    EXPECT_EQ(rows(win->info2),
+              (std::vector<wxString>{"Line 2: buy milk\n", "Line 5: milk again\n", "Line 1: milk\n"}));
+    for (wxListView* list : {win->info1, win->info2}) {
+        EXPECT_EQ(list->GetFocusedItem(), 0);
+        EXPECT_TRUE(list->IsSelected(0));
+    }
+    EXPECT_EQ(wxWindow::FindFocus(), win->info1);
+    std::vector<wxString> labels;
+    for (wxWindow* child : win->panel2->GetChildren()) labels.push_back(child->GetLabel());
+    EXPECT_EQ(std::vector<wxString>(labels.begin() + 2, labels.end()),
+              (std::vector<wxString>{"Write to log.", "Back.", "Exit!"}));
+}
+
+TEST_F(ResultsTest, ListsFollowEachOtherFromEitherSide)
+{
+    show(example);
+    win->info1->Focus(2);
+    win->info1->Select(2);
+    EXPECT_EQ(win->info2->GetFocusedItem(), 2);
+    EXPECT_TRUE(win->info2->IsSelected(2));
+    win->info2->Focus(1);
+    win->info2->Select(1);
+    EXPECT_EQ(win->info1->GetFocusedItem(), 1);
+    EXPECT_TRUE(win->info1->IsSelected(1));
+    EXPECT_TRUE(win->info1->IsSelected(2));  // Select only adds to the selection
+}
+
+TEST_F(ResultsTest, ArrowKeysMoveBothLists)
+{
+    show(example);
+    win->Raise();
+    win->info1->SetFocus();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(wait_for([&] { return win->info2->GetFocusedItem() == 1; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(win->info2->IsSelected(1));
+    win->info2->SetFocus();
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(wait_for([&] { return win->info1->GetFocusedItem() == 2; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(win->info1->IsSelected(2));
+}
+
+TEST_F(ResultsTest, ActivationOpensTheFocusedRowsFileAsOneArgument)
+{
+    TempDir t;
+    const std::string odd = t.write("a b'c;$(touch x).txt", "milk\n");
+    const std::string plain = t.write("plain.txt", "milk\n");
+    // A stand-in for xdg-open that records its arguments, one per line.
+    const std::string bin = t / "bin";
+    std::filesystem::create_directory(bin);
+    const std::string record = t / "record";
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record
+                                     << ".tmp'\nmv '" << record << ".tmp' '" << record << "'\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnv path("PATH", bin + ":" + std::getenv("PATH"));
+
+    show({{plain, 1, "milk\n"}, {odd, 1, "milk\n"}});
+    win->info1->Focus(1);
+    win->info1->Select(1);
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, win->info2->GetId());
+    activate.SetEventObject(win->info2);
+    win->info2->ProcessWindowEvent(activate);  // from the other list: the focused row of info1 counts
+    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(record); }));
+    EXPECT_EQ(read_file(record), odd + "\n");
+    EXPECT_FALSE(std::filesystem::exists(t / "x"));  // nothing else ran
+}
+
+TEST_F(ResultsTest, AFileThatCannotBeOpenedChangesNothing)
+{
+    TempDir t;
+    show({{t / "deleted.txt", 1, "milk\n"}});
+    testing::internal::CaptureStderr();
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, win->info1->GetId());
+    activate.SetEventObject(win->info1);
+    win->info1->ProcessWindowEvent(activate);
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    EXPECT_NE(diagnostics.find("cannot open"), std::string::npos) << diagnostics;
+    EXPECT_EQ(std::count(diagnostics.begin(), diagnostics.end(), '\n'), 1);
+    EXPECT_EQ(wxg::g.results.size(), 1u);
+    EXPECT_TRUE(dialogs().shown.empty());
+}
+
+TEST_F(ResultsTest, NoResultsGiveEmptyListsThatDoNothing)
+{
+    show({});
+    EXPECT_EQ(win->info1->GetItemCount(), 0);
+    EXPECT_EQ(win->info2->GetItemCount(), 0);
+    wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, win->info1->GetId());
+    win->acti(event);
+    win->change1(event);
+    win->change2(event);
+    EXPECT_TRUE(dialogs().shown.empty());
+}
+
+TEST_F(ResultsTest, BackReturnsToTheFormAndEmptiesTheResults)
+{
+    win->t2->SetValue("milk");
+    win->cb6->SetValue(true);
+    show(example);
+    click("Back.");
+    EXPECT_EQ(win->panel2, nullptr);
+    EXPECT_EQ(win->GetChildren().size(), 1u);  // no secondary screen is alive
+    EXPECT_TRUE(win->panel->IsShown());
+    EXPECT_EQ(wxWindow::FindFocus(), win->t2);
+    EXPECT_EQ(wxg::g.filepos, -1);
+    EXPECT_TRUE(wxg::g.results.empty());
+    EXPECT_EQ(win->t2->GetValue(), "milk");
+    EXPECT_TRUE(win->cb6->GetValue());
+}
+
+TEST_F(ResultsTest, ExitLeaves)
+{
+    show(example);
+    click("Exit!");
+    EXPECT_TRUE(wait_for([] { return wxTopLevelWindows.empty(); }));
+    win = nullptr;
+}
+
+class LogTest : public ResultsTest {
+protected:
+    void SetUp() override
+    {
+        ResultsTest::SetUp();
+        // The desktop's documents folder, as user-dirs.dirs names it.
+        std::filesystem::create_directories(home.path() + "/config");
+        std::filesystem::create_directories(home.path() + "/Docs");
+        std::ofstream(home.path() + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n";
+    }
+
+    TempDir home;
+    ScopedEnv home_env{"HOME", home.path()};
+    ScopedEnv config_env{"XDG_CONFIG_HOME", home.path() + "/config"};
+};
+
+// Everything after the time line, which depends on the clock.
+std::string after_time_line(const std::string& log)
+{
+    const auto title_end = log.find('\n');
+    const auto time_end = log.find('\n', title_end + 1);
+    return log.substr(time_end + 1);
+}
+
+TEST_F(LogTest, WritesTheLogAndConfirms)
+{
+    show({{"/work/notes/shopping.txt", 2, "buy milk\n"},
+          {"/work/notes/shopping.txt", 5, "milk again\n"},
+          {"/work/notes/sub/a.txt", 1, "milk"}});
+    click("Write to log.");
+    ASSERT_EQ(dialogs().shown.size(), 1u);
+    EXPECT_EQ(dialogs().shown[0].caption, "Success.");
+    EXPECT_EQ(dialogs().shown[0].message,
+              "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt");
+    EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), wxOK | wxICON_INFORMATION);
+    const std::string file = home.path() + "/Docs/Tilvo file Search log.txt";
+    const std::string log = read_file(file);
+    EXPECT_EQ(log.rfind("Tilvo Search File log.\nRun at: ", 0), 0u) << log;
+    EXPECT_EQ(after_time_line(log),
+              "Number of results: 3.\n"
+              "shopping.txt: /work/notes/shopping.txt\n"
+              "  Line 2: buy milk\n\n"
+              "  Line 5: milk again\n\n"
+              "a.txt: /work/notes/sub/a.txt\n"
+              "  Line 1: milk\n");
+
+    // A second press replaces the file; the screen stays as it was.
+    std::ofstream(file, std::ios::app) << "left over from before";
+    click("Write to log.");
+    EXPECT_EQ(read_file(file).find("left over"), std::string::npos);
+    EXPECT_EQ(dialogs().shown.size(), 2u);
+    EXPECT_EQ(win->info1->GetItemCount(), 3);
+}
+
+TEST_F(LogTest, MissingDocumentsFolderWritesNothingAndSaysNothing)
+{
+    ScopedEnv gone("HOME", home.path() + "/no-such-home");
+    ScopedEnv no_config("XDG_CONFIG_HOME", home.path() + "/no-config");
+    show(example);
+    testing::internal::CaptureStderr();
+    click("Write to log.");
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialogs().shown.empty());
+    EXPECT_NE(diagnostics.find("cannot write the search log"), std::string::npos) << diagnostics;
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/no-such-home"));
+    EXPECT_EQ(win->info1->GetItemCount(), 3);  // the screen stays usable
+}
+
+}  // namespace
+}  // namespace gui_test

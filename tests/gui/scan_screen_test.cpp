@@ -1,0 +1,183 @@
+// The scan screen and the scan ticks: the controls, Tab between the gauge and
+// the count, the count and gauge after each file, and the summary.
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include "harness.h"
+#include "shell/wxg.h"
+#include "support/temp_dir.h"
+
+namespace gui_test {
+namespace {
+
+using program::testing_support::TempDir;
+
+class ScanScreenTest : public WindowTest {
+protected:
+    // Builds the scan screen the way the waiting screen does, for these files.
+    void start_scan(std::vector<std::string> files, const std::string& pattern = "hello")
+    {
+        {
+            std::lock_guard lock(wxg::g.mutex);
+            wxg::g.files = std::move(files);
+            wxg::g.filepos = 0;
+        }
+        win->pattern = pattern;
+        win->punctuation = true;
+        win->wait_for_complete();
+        win->timer->Stop();
+        win->searchscreen();
+    }
+
+    // Runs one tick by hand and keeps the real timer from adding more.
+    void tick()
+    {
+        win->timer->Stop();
+        wxTimerEvent event(*win->timer);
+        win->handle_search(event);
+        if (win->timer) win->timer->Stop();
+    }
+
+    std::vector<std::string> empty_files(TempDir& t, int n)
+    {
+        std::vector<std::string> files;
+        for (int i = 0; i < n; ++i) files.push_back(t.write("f" + std::to_string(i), ""));
+        return files;
+    }
+};
+
+TEST_F(ScanScreenTest, BuildsTheScreenAndResetsErrors)
+{
+    TempDir t;
+    wxg::g.errors = 5;
+    {
+        std::lock_guard lock(wxg::g.mutex);
+        wxg::g.files = empty_files(t, 2);
+        wxg::g.filepos = 0;
+    }
+    win->wait_for_complete();
+    win->timer->Stop();
+    win->searchscreen();
+    EXPECT_EQ(win->GetChildren().size(), 2u);  // the form and this screen: the waiting screen is gone
+    EXPECT_EQ(wxg::g.errors, 0);
+    const auto& children = win->panel2->GetChildren();
+    ASSERT_EQ(children.size(), 4u);
+    EXPECT_EQ(children[0]->GetLabel(), "Searching.");
+    EXPECT_EQ(children[1], win->progress);
+    EXPECT_EQ(win->progress->GetName(), "Search Progress.");
+    EXPECT_EQ(win->progress->GetRange(), 100);
+    EXPECT_EQ(children[2]->GetLabel(), "Progress");
+    EXPECT_EQ(children[3], win->t4);
+    EXPECT_EQ(win->t4->GetName(), "File count.");
+    EXPECT_EQ(wxWindow::FindFocus(), win->progress);
+    EXPECT_EQ(win->progress->GetValue(), 0);
+    EXPECT_TRUE(win->t4->IsEmpty());
+    EXPECT_TRUE(win->timer->IsRunning());
+    EXPECT_EQ(win->timer->GetInterval(), 250);
+    EXPECT_FALSE(win->timer->IsOneShot());
+}
+
+TEST_F(ScanScreenTest, TabMovesBetweenGaugeAndCount)
+{
+    TempDir t;
+    start_scan(empty_files(t, 2));
+    win->timer->Stop();
+    win->Raise();
+    win->progress->SetFocus();
+    wxUIActionSimulator keys;
+    auto press = [&](int modifiers, wxWindow* expected) {
+        keys.Char(WXK_TAB, modifiers);
+        return wait_for([&] { return wxWindow::FindFocus() == expected; }, std::chrono::seconds(2));
+    };
+    EXPECT_TRUE(press(wxMOD_NONE, win->t4));
+    EXPECT_TRUE(press(wxMOD_NONE, win->progress));
+    EXPECT_TRUE(press(wxMOD_SHIFT, win->t4));
+    EXPECT_TRUE(press(wxMOD_SHIFT, win->progress));
+    EXPECT_TRUE(win->t4->IsEmpty());  // no Tab was typed into the count
+
+    // Ctrl+Tab, Alt+Tab and other keys go on to the toolkit untouched.
+    for (const auto& [code, ctrl, alt] : {std::tuple{int(WXK_TAB), true, false}, std::tuple{int(WXK_TAB), false, true},
+                                          std::tuple{int('a'), false, false}, std::tuple{int(WXK_RIGHT), false, false}}) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetControlDown(ctrl);
+        key.SetAltDown(alt);
+        key.SetEventObject(win->progress);
+        win->ppress(key);
+        EXPECT_TRUE(key.GetSkipped()) << code;
+    }
+}
+
+TEST_F(ScanScreenTest, GaugeIsComputedDivisionFirstAndTruncated)
+{
+    TempDir t;
+    start_scan(empty_files(t, 100));
+    for (int i = 1; i <= 57; ++i) {
+        tick();
+        if (i == 29) EXPECT_EQ(win->progress->GetValue(), 28);
+    }
+    EXPECT_EQ(win->progress->GetValue(), 56);
+    EXPECT_EQ(win->t4->GetValue(), "57 of 100");
+}
+
+TEST_F(ScanScreenTest, GaugeOfTwentyNineInFifty)
+{
+    TempDir t;
+    start_scan(empty_files(t, 50));
+    for (int i = 0; i < 29; ++i) tick();
+    EXPECT_EQ(win->progress->GetValue(), 57);
+}
+
+TEST_F(ScanScreenTest, LastTickUpdatesTheCountButNotTheGauge)
+{
+    for (const int n : {12, 1}) {
+        TempDir t;
+        dialogs().reset();
+        start_scan(empty_files(t, n));
+        wxString count;
+        int gauge = -1;
+        dialogs().on_message = [&](const Shown&) {
+            count = win->t4->GetValue();
+            gauge = win->progress->GetValue();
+        };
+        for (int i = 0; i < n; ++i) tick();
+        ASSERT_EQ(dialogs().shown.size(), 1u);
+        EXPECT_EQ(count, wxString::Format("%d of %d", n, n));
+        EXPECT_EQ(gauge, n == 12 ? 91 : 0);
+        EXPECT_EQ(dialogs().shown[0].caption, "Search complete.");
+        EXPECT_EQ(dialogs().shown[0].message, wxString::Format("Search complete! %d scanned, 0 errors and 0 results.", n));
+        EXPECT_FALSE(win->timer->IsRunning());
+    }
+}
+
+TEST_F(ScanScreenTest, RealTicksScanEveryFileThenSummariseAndShowResults)
+{
+    TempDir t;
+    const std::vector<std::string> files{t.write("a.txt", "hello\nno\nhello, again\n"), t.write("b.txt", "nothing\n"),
+                                         t / "removed.txt", t.write("c.txt", "caf\xe9 hello\n"),
+                                         t.write("d.txt", "")};
+    start_scan(files);
+    ASSERT_TRUE(wait_for([&] { return !dialogs().shown.empty(); }));
+    EXPECT_EQ(dialogs().shown[0].message, "Search complete! 5 scanned, 2 errors and 2 results.");
+    EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(wxg::g.filepos, 5);
+    EXPECT_EQ(wxg::g.results, (std::vector<wxg::ResultEntry>{{files[0], 1, "hello\n"}, {files[0], 3, "hello again\n"}}));
+    ASSERT_NE(win->info1, nullptr);
+    EXPECT_EQ(win->info1->GetParent(), win->panel2);
+}
+
+TEST_F(ScanScreenTest, OnlyTheNewestTimerReachesTheScan)
+{
+    TempDir t;
+    start_scan(empty_files(t, 200));
+    tick();
+    start_scan(empty_files(t, 200));  // a second scan screen with a new timer
+    const std::int64_t before = wxg::g.filepos;
+    run_for(std::chrono::milliseconds(1000));
+    const std::int64_t ticks = wxg::g.filepos - before;
+    EXPECT_GE(ticks, 2);
+    EXPECT_LE(ticks, 5);  // two timers would tick about eight times
+}
+
+}  // namespace
+}  // namespace gui_test

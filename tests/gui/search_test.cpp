@@ -1,0 +1,143 @@
+// The search start and the waiting screen: validation messages and focus,
+// the pattern line, the stored settings, and the end of a collection.
+#include <wx/app.h>
+
+#include "harness.h"
+#include "shell/wxg.h"
+#include "support/temp_dir.h"
+
+namespace gui_test {
+namespace {
+
+using program::testing_support::TempDir;
+using SearchTest = WindowTest;
+
+const long info_style = wxOK | wxICON_INFORMATION;
+
+void mark_g()
+{
+    std::lock_guard lock(wxg::g.mutex);
+    wxg::g.files = {"untouched"};
+    wxg::g.filepos = 7;
+}
+
+void expect_g_untouched()
+{
+    EXPECT_EQ(wxg::g.files, std::vector<std::string>{"untouched"});
+    EXPECT_EQ(wxg::g.filepos, 7);
+}
+
+TEST_F(SearchTest, SpacesOnlyAsksForASearchString)
+{
+    TempDir t;
+    mark_g();
+    win->t2->SetValue("   ");
+    win->t1->SetValue("");  // both wrong: only the first message
+    win->t1->SetFocus();
+    testing::internal::CaptureStdout();
+    click("Search.");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(dialogs().shown.size(), 1u);
+    EXPECT_EQ(dialogs().shown[0].message, "Search is a required field.");
+    EXPECT_EQ(dialogs().shown[0].caption, "Error.");
+    EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), info_style);
+    EXPECT_EQ(wxWindow::FindFocus(), win->t2);
+    expect_g_untouched();
+    EXPECT_TRUE(win->panel->IsShown());
+    EXPECT_EQ(win->panel2, nullptr);
+}
+
+TEST_F(SearchTest, InvalidDirectoryAfterThePatternLine)
+{
+    TempDir t;
+    const std::string file = t.write("file.txt", "x");
+    for (const std::string& directory : {std::string(""), t / "missing", file}) {
+        SCOPED_TRACE(directory);
+        dialogs().reset();
+        mark_g();
+        win->t2->SetValue("\tfile.txt $ ");
+        win->t1->SetValue(wxString::FromUTF8(directory));
+        win->t2->SetFocus();
+        testing::internal::CaptureStdout();
+        click("Search.");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "\\x09file\\\\.txt \\\\$\n");
+        ASSERT_EQ(dialogs().shown.size(), 1u);
+        EXPECT_EQ(dialogs().shown[0].message, "A valid directory must be provided to search.");
+        EXPECT_EQ(dialogs().shown[0].caption, "Error.");
+        EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), info_style);
+        EXPECT_EQ(wxWindow::FindFocus(), win->t1);
+        expect_g_untouched();
+    }
+}
+
+TEST_F(SearchTest, NothingFoundReturnsToTheFormWithItsValues)
+{
+    TempDir t;
+    std::filesystem::create_directories(t / "sub/deeper");
+    wxg::g.currently = "from before";
+    win->t2->SetValue("needle");
+    win->t1->SetValue(wxString::FromUTF8(t.path()));
+    win->cb5->SetValue(true);
+    win->cb7->SetValue(true);
+    wxString shown_while_reporting;
+    dialogs().on_message = [&](const Shown&) { shown_while_reporting = win->t3->GetValue(); };
+    click("Search.");
+
+    // The waiting screen, before its first tick.
+    ASSERT_NE(win->panel2, nullptr);
+    EXPECT_FALSE(win->panel->IsShown());
+    EXPECT_EQ(win->t3->GetName(), "Currently compiling.");
+    EXPECT_EQ(win->t3->GetValue(), "Compiling files...");
+    EXPECT_FALSE(win->t3->IsEditable());
+    EXPECT_EQ(wxWindow::FindFocus(), win->t3);
+    EXPECT_EQ(win->pattern, "needle");
+    EXPECT_FALSE(win->one);
+    EXPECT_TRUE(win->case_);
+    EXPECT_TRUE(win->punctuation);
+    EXPECT_EQ(win->GetClientSize(), win->panel2->GetSize());  // fitted to this screen
+
+    ASSERT_TRUE(wait_for([] { return !dialogs().shown.empty(); }));
+    EXPECT_EQ(dialogs().shown[0].message, "No files found.");
+    EXPECT_EQ(dialogs().shown[0].caption, "Error.");
+    EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), info_style);
+    EXPECT_EQ(shown_while_reporting, wxString::FromUTF8(t / "sub/deeper"));  // the last directory entered
+    EXPECT_EQ(win->panel2, nullptr);
+    EXPECT_TRUE(win->panel->IsShown());
+    EXPECT_EQ(wxWindow::FindFocus(), win->t2);
+    EXPECT_EQ(win->t2->GetValue(), "needle");
+    EXPECT_EQ(win->t1->GetValue(), wxString::FromUTF8(t.path()));
+    EXPECT_TRUE(win->cb5->GetValue() && win->cb7->GetValue() && win->cb8->GetValue() && !win->cb6->GetValue());
+    EXPECT_EQ(win->GetClientSize(), win->panel->GetSize());  // fitted to the form again
+    EXPECT_EQ(wxg::g.filepos, 0);
+    EXPECT_TRUE(wxg::g.files.empty());
+}
+
+TEST_F(SearchTest, WithoutSubdirectoriesTheFieldShowsTheEarlierDirectory)
+{
+    TempDir t;
+    wxg::g.currently = "/from/an/earlier/walk";
+    win->t2->SetValue("x");
+    win->t1->SetValue(wxString::FromUTF8(t.path()));
+    wxString shown_while_reporting;
+    dialogs().on_message = [&](const Shown&) { shown_while_reporting = win->t3->GetValue(); };
+    click("Search.");
+    ASSERT_TRUE(wait_for([] { return !dialogs().shown.empty(); }));
+    EXPECT_EQ(shown_while_reporting, "/from/an/earlier/walk");
+}
+
+TEST_F(SearchTest, CollectionEndedBeforeTheFirstTickGoesOnAtOnce)
+{
+    TempDir t;
+    t.write("a.txt", "hello\n");
+    win->t2->SetValue("hello");
+    win->t1->SetValue(wxString::FromUTF8(t.path()));
+    click("Search.");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(wait_for([&] { return win->progress != nullptr; }));
+    // The first tick of the 250 ms poll moves on; no second tick is needed.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+    EXPECT_EQ(wxg::g.files, std::vector<std::string>{t / "a.txt"});
+}
+
+}  // namespace
+}  // namespace gui_test
