@@ -1,0 +1,117 @@
+// The whole road of a search: typed into the form, collected, scanned by the
+// real timers, summarised, listed, logged, and back to the form for another.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <wx/uiaction.h>
+
+#include "harness.h"
+#include "shell/wxg.h"
+#include "support/temp_dir.h"
+
+namespace gui_test {
+namespace {
+
+using program::testing_support::TempDir;
+
+class EndToEndTest : public WindowTest {
+protected:
+    void type_into(wxTextCtrl* field, const std::string& text)
+    {
+        win->Raise();
+        field->SetFocus();
+        ASSERT_TRUE(wait_for([&] { return wxWindow::FindFocus() == field; }, std::chrono::seconds(2)));
+        wxUIActionSimulator keys;
+        keys.Text(text.c_str());
+        ASSERT_TRUE(wait_for([&] { return field->GetValue() == text; }, std::chrono::seconds(5)))
+            << "typed " << field->GetValue();
+    }
+
+    std::vector<wxString> rows(wxListView* list)
+    {
+        std::vector<wxString> texts;
+        for (long i = 0; i < list->GetItemCount(); ++i) texts.push_back(list->GetItemText(i));
+        return texts;
+    }
+};
+
+TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
+{
+    TempDir tree;
+    tree.write("notes/shopping.txt", "Buy milk, bread.\r\nbread\r\nmilk again");
+    tree.write("notes/sub/a.txt", "milk\n");
+    tree.write("notes/sub/latin1.txt", "milk caf\xe9\n");  // not UTF-8: one error, no entries
+    tree.write("notes/other.txt", "nothing here\n");
+    TempDir home;
+    std::filesystem::create_directories(home.path() + "/Documents");
+    std::filesystem::create_directories(home.path() + "/config");
+    std::ofstream(home.path() + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+    ::setenv("HOME", home.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
+
+    // The files in the order the walk meets them, with what each should give.
+    std::vector<std::string> order;
+    std::function<void(const std::string&)> walk = [&](const std::string& dir) {
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string child = dir + "/" + e.path().filename().string();
+            if (e.is_directory()) walk(child);
+            else order.push_back(child);
+        }
+    };
+    walk(tree / "notes");
+    std::vector<wxg::ResultEntry> expected;
+    for (const auto& path : order) {
+        if (path.ends_with("shopping.txt")) {
+            expected.push_back({path, 1, "Buy milk bread\n"});
+            expected.push_back({path, 3, "milk again"});
+        } else if (path.ends_with("a.txt")) {
+            expected.push_back({path, 1, "milk\n"});
+        }
+    }
+
+    type_into(win->t2, "  MILK ");
+    type_into(win->t1, tree / "notes");
+    win->cb5->SetValue(true);
+    win->cb7->SetValue(true);
+    click("Search.");
+    ASSERT_TRUE(wait_for([&] { return win->info1 != nullptr && win->info1->GetParent() == win->panel2; },
+                         std::chrono::seconds(20)));
+    ASSERT_EQ(dialogs().shown.size(), 1u);
+    EXPECT_EQ(dialogs().shown[0].caption, "Search complete.");
+    EXPECT_EQ(dialogs().shown[0].message, "Search complete! 4 scanned, 1 errors and 3 results.");
+    EXPECT_EQ(wxg::g.results, expected);
+    std::vector<wxString> files, lines;
+    for (const auto& e : expected) {
+        files.push_back(wxString::FromUTF8(std::filesystem::path(e.path).filename().string()));
+        lines.push_back(wxString::Format("Line %lld: ", static_cast<long long>(e.number)) + wxString::FromUTF8(e.line));
+    }
+    EXPECT_EQ(rows(win->info1), files);
+    EXPECT_EQ(rows(win->info2), lines);
+    EXPECT_EQ(wxWindow::FindFocus(), win->info1);
+
+    click("Write to log.");
+    ASSERT_EQ(dialogs().shown.size(), 2u);
+    EXPECT_EQ(dialogs().shown[1].caption, "Success.");
+    std::ifstream log(home.path() + "/Documents/Tilvo file Search log.txt", std::ios::binary);
+    std::ostringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("Number of results: 3.\n"), std::string::npos);
+    EXPECT_NE(text.str().find("  Line 3: milk again\n"), std::string::npos);
+
+    click("Back.");
+    EXPECT_EQ(wxWindow::FindFocus(), win->t2);
+    EXPECT_EQ(win->t2->GetValue(), "  MILK ");
+    EXPECT_TRUE(wxg::g.results.empty());
+
+    // A second search shows only its own results.
+    win->t2->SetValue("nothing");
+    click("Search.");
+    ASSERT_TRUE(wait_for([&] { return win->panel2 != nullptr && win->info1->GetParent() == win->panel2; },
+                         std::chrono::seconds(20)));
+    EXPECT_EQ(dialogs().shown.back().message, "Search complete! 4 scanned, 1 errors and 1 results.");
+    EXPECT_EQ(win->info2->GetItemCount(), 1);
+}
+
+}  // namespace
+}  // namespace gui_test
