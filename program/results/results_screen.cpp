@@ -20,6 +20,8 @@ void Mywin::display_results()
     auto* p = new_screen_panel(this);
     if (panel2) panel2->Destroy();
     panel2 = p;
+    progress = nullptr;  // the scan screen's controls went with it
+    t4 = nullptr;
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
 
@@ -99,6 +101,7 @@ void Mywin::goback(wxCommandEvent&)
 {
     panel2->Destroy();
     panel2 = nullptr;
+    info1 = info2 = nullptr;  // they went with the screen
     wxg::g.filepos = -1;
     wxg::g.results = {};
     showpanel(panel);

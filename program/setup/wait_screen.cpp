@@ -55,6 +55,7 @@ void Mywin::handle_wait(wxTimerEvent&)
     wxMessageBox("No files found.", "Error.", wxOK | wxICON_INFORMATION);
     panel2->Destroy();
     panel2 = nullptr;
+    t3 = nullptr;
     showpanel(panel);
     t2->SetFocus();
 }

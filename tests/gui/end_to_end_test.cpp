@@ -100,6 +100,7 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     EXPECT_NE(text.str().find("  Line 3: milk again\n"), std::string::npos);
 
     click("Back.");
+    EXPECT_EQ(win->info1, nullptr);
     EXPECT_EQ(wxWindow::FindFocus(), win->t2);
     EXPECT_EQ(win->t2->GetValue(), "  MILK ");
     EXPECT_TRUE(wxg::g.results.empty());
@@ -107,8 +108,8 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     // A second search shows only its own results.
     win->t2->SetValue("nothing");
     click("Search.");
-    ASSERT_TRUE(wait_for([&] { return win->panel2 != nullptr && win->info1->GetParent() == win->panel2; },
-                         std::chrono::seconds(20)));
+    ASSERT_TRUE(wait_for([&] { return dialogs().shown.size() == 3; }, std::chrono::seconds(20)));
+    ASSERT_NE(win->info1, nullptr);
     EXPECT_EQ(dialogs().shown.back().message, "Search complete! 4 scanned, 1 errors and 1 results.");
     EXPECT_EQ(win->info2->GetItemCount(), 1);
 }

@@ -114,7 +114,9 @@ TEST_F(ScanScreenTest, GaugeIsComputedDivisionFirstAndTruncated)
     start_scan(empty_files(t, 100));
     for (int i = 1; i <= 57; ++i) {
         tick();
-        if (i == 29) EXPECT_EQ(win->progress->GetValue(), 28);
+        if (i == 29) {
+            EXPECT_EQ(win->progress->GetValue(), 28);
+        }
     }
     EXPECT_EQ(win->progress->GetValue(), 56);
     EXPECT_EQ(win->t4->GetValue(), "57 of 100");
