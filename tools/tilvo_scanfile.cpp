@@ -1,6 +1,7 @@
 // tilvo-scanfile: runs the scanning engine on files from the command line and
 // prints what the search log would hold, then the search summary.
-// Usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] SEARCH FILE...
+// Usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] [--summary-only] SEARCH FILE...
+// --summary-only leaves out the log lines (for timing the engine alone).
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -14,13 +15,14 @@
 
 int main(int argc, char** argv)
 {
-    bool ignore_case = false, ignore_punctuation = false, one = false;
+    bool ignore_case = false, ignore_punctuation = false, one = false, summary_only = false;
     int i = 1;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
         const std::string option = argv[i];
         if (option == "--ignore-case") ignore_case = true;
         else if (option == "--ignore-punctuation") ignore_punctuation = true;
         else if (option == "--one") one = true;
+        else if (option == "--summary-only") summary_only = true;
         else if (option == "--") { ++i; break; }
         else {
             std::cerr << "tilvo-scanfile: unknown option " << option << '\n';
@@ -28,7 +30,7 @@ int main(int argc, char** argv)
         }
     }
     if (i >= argc) {
-        std::cerr << "usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] SEARCH FILE...\n";
+        std::cerr << "usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] [--summary-only] SEARCH FILE...\n";
         return 2;
     }
     const std::string trimmed = program::trim_spaces(argv[i++]);
@@ -50,7 +52,7 @@ int main(int argc, char** argv)
     }
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-    if (!program::write_log_body(stdout, results)) return 1;
+    if (!summary_only && !program::write_log_body(stdout, results)) return 1;
     std::printf("Search complete! %ld scanned, %ld errors and %zu results.\n", files, errors, results.size());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -54,22 +54,26 @@ std::optional<DirListing> list_directory(const std::string& path)
     return listing;
 }
 
-std::optional<std::string> read_whole_file(const std::string& path, ReadBuffer& buffer,
-                                           std::size_t max_bytes)
+InputFile::~InputFile()
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(native(path), ec);
-    if (ec) return ec.message();
-    if (size > max_bytes) return std::string("file too large to hold in memory");
-    FILE* f = _wfopen(native(path).c_str(), L"rb");
-    if (!f) return std::string(std::strerror(errno));
-    buffer.reserve(size);
-    const std::size_t got = std::fread(buffer.data(), 1, size, f);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) return std::string("read error");
-    buffer.set_size(got);
+    if (file_) std::fclose(file_);
+}
+
+std::optional<std::string> InputFile::open(const std::string& path)
+{
+    file_ = _wfopen(native(path).c_str(), L"rb");
+    if (!file_) return std::string(std::strerror(errno));
     return std::nullopt;
+}
+
+std::optional<std::size_t> InputFile::read(char* into, std::size_t n, std::string& error)
+{
+    const std::size_t got = std::fread(into, 1, n, file_);
+    if (got == 0 && std::ferror(file_)) {
+        error = "read error";
+        return std::nullopt;
+    }
+    return got;
 }
 
 std::uint64_t physical_memory()
@@ -111,10 +115,6 @@ EntryKind kind_of(unsigned char d_type)
     }
 }
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-};
 }  // namespace
 
 std::optional<DirListing> list_directory(const std::string& path)
@@ -147,35 +147,29 @@ std::optional<DirListing> list_directory(const std::string& path)
     return listing;
 }
 
-std::optional<std::string> read_whole_file(const std::string& path, ReadBuffer& buffer,
-                                           std::size_t max_bytes)
+InputFile::~InputFile()
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string(std::strerror(errno));
-    FdCloser closer{fd};
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::string> InputFile::open(const std::string& path)
+{
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return std::string(std::strerror(errno));
     struct stat st;
-    if (::fstat(fd, &st) != 0) return std::string(std::strerror(errno));
-    if (static_cast<std::uint64_t>(st.st_size) > max_bytes)
-        return std::string("file too large to hold in memory");
-    // A file may grow while it is read, and some files report size 0.
-    std::size_t size = 0;
-    buffer.reserve(static_cast<std::size_t>(st.st_size) + 1);
-    for (;;) {
-        if (size == buffer.capacity()) {
-            if (size >= max_bytes) return std::string("file too large to hold in memory");
-            buffer.set_size(size);
-            buffer.reserve(size < max_bytes / 2 ? size * 2 + 4096 : max_bytes);
-        }
-        const ssize_t got = ::read(fd, buffer.data() + size, buffer.capacity() - size);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::string(std::strerror(errno));
-        }
-        if (got == 0) break;
-        size += static_cast<std::size_t>(got);
-    }
-    buffer.set_size(size);
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) return std::string(std::strerror(EISDIR));
     return std::nullopt;
+}
+
+std::optional<std::size_t> InputFile::read(char* into, std::size_t n, std::string& error)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd_, into, n);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno == EINTR) continue;
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
 }
 
 std::uint64_t physical_memory()

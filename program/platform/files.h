@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,10 +60,27 @@ private:
     std::size_t size_ = 0;
 };
 
-// Reads the whole file into the buffer. On failure returns the reason and
-// leaves the buffer's contents unspecified. A file larger than max_bytes fails.
-std::optional<std::string> read_whole_file(const std::string& path, ReadBuffer& buffer,
-                                           std::size_t max_bytes);
+// A file opened for reading bytes, closed when it goes out of scope.
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // Returns the reason when the file cannot be opened.
+    std::optional<std::string> open(const std::string& path);
+    // Reads up to n bytes into `into`; 0 at the end of the file. On failure
+    // returns nullopt and sets `error`.
+    std::optional<std::size_t> read(char* into, std::size_t n, std::string& error);
+
+private:
+#ifdef _WIN32
+    std::FILE* file_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+};
 
 // The physical memory of the machine, in bytes (0 when unknown).
 std::uint64_t physical_memory();

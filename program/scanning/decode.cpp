@@ -40,12 +40,11 @@ bool validate_only(const unsigned char* p, std::size_t n)
 {
     std::size_t i = 0;
     while (i < n) {
-        if (i + 16 <= n) {
-            std::uint64_t a, b;
-            std::memcpy(&a, p + i, 8);
-            std::memcpy(&b, p + i + 8, 8);
-            if (((a | b) & high_bits) == 0) {
-                i += 16;
+        if (i + 32 <= n) {
+            std::uint64_t w[4];
+            std::memcpy(w, p + i, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & high_bits) == 0) {
+                i += 32;
                 continue;
             }
         }
@@ -114,34 +113,44 @@ std::optional<std::size_t> normalise_text(char* data, std::size_t n, const DropT
     return j;
 }
 
-std::optional<std::string> convert_to_utf8(const char* data, std::size_t n, const std::string& from,
-                                           platform::ReadBuffer& out)
+Utf8Converter::Utf8Converter(const std::string& from) : cd_(::iconv_open("UTF-8", from.c_str())) {}
+
+Utf8Converter::~Utf8Converter()
 {
-    iconv_t cd = ::iconv_open("UTF-8", from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return "unknown text encoding " + from;
-    struct Closer {
-        iconv_t cd;
-        ~Closer() { ::iconv_close(cd); }
-    } closer{cd};
-    out.set_size(0);
-    out.reserve(n * 2 + 16);
+    if (ok()) ::iconv_close(static_cast<iconv_t>(cd_));
+}
+
+bool Utf8Converter::ok() const
+{
+    return cd_ != reinterpret_cast<void*>(-1);
+}
+
+void Utf8Converter::reset()
+{
+    if (ok()) ::iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
+}
+
+std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, platform::ReadBuffer& out)
+{
+    const auto cd = static_cast<iconv_t>(cd_);
     char* in = const_cast<char*>(data);
     std::size_t in_left = n;
-    for (;;) {
+    out.reserve(out.size() + n * 2 + 16);
+    while (in_left > 0) {
         char* dst = out.data() + out.size();
         std::size_t out_left = out.capacity() - out.size();
-        const std::size_t rc = ::iconv(cd, in_left ? &in : nullptr, &in_left, &dst, &out_left);
+        const std::size_t rc = ::iconv(cd, &in, &in_left, &dst, &out_left);
         out.set_size(static_cast<std::size_t>(dst - out.data()));
-        if (rc != static_cast<std::size_t>(-1)) {
-            if (in_left == 0) return std::nullopt;
-            continue;
-        }
+        if (rc != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) {
             out.reserve(out.capacity() * 2);
-            continue;
+        } else if (errno == EINVAL) {
+            break;  // an incomplete character: the rest comes with the next piece
+        } else {
+            return std::nullopt;
         }
-        return std::string("the file is not text in ") + from;
     }
+    return n - in_left;
 }
 
 }  // namespace program

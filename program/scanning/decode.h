@@ -22,9 +22,25 @@ DropTable drop_table(std::string_view bytes);
 // or nullopt when the bytes are not UTF-8.
 std::optional<std::size_t> normalise_text(char* data, std::size_t n, const DropTable* drop);
 
-// Converts bytes in the character set `from` to UTF-8, strictly, into `out`.
-// Returns the reason on failure.
-std::optional<std::string> convert_to_utf8(const char* data, std::size_t n, const std::string& from,
-                                           platform::ReadBuffer& out);
+// Converts a stream of text in another character set to UTF-8, strictly,
+// a piece at a time.
+class Utf8Converter {
+public:
+    explicit Utf8Converter(const std::string& from);
+    Utf8Converter(const Utf8Converter&) = delete;
+    Utf8Converter& operator=(const Utf8Converter&) = delete;
+    ~Utf8Converter();
+
+    bool ok() const;  // false for a character set iconv does not know
+    void reset();     // before each new file
+
+    // Appends the UTF-8 form of data[0, n) to `out` and returns how many bytes
+    // were used: an incomplete character at the end is left for the next
+    // piece. nullopt when the bytes are not text in that character set.
+    std::optional<std::size_t> convert(const char* data, std::size_t n, platform::ReadBuffer& out);
+
+private:
+    void* cd_;  // iconv_t
+};
 
 }  // namespace program

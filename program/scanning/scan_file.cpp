@@ -1,5 +1,6 @@
-// The scan of one file. Buffer-safe patterns are searched across the whole
-// decoded text and each hit is mapped back to its line; other patterns line by line.
+// The scan of one file, a megabyte of whole lines at a time. Buffer-safe
+// patterns are searched across the decoded lines and each hit is mapped back
+// to its line; other patterns line by line.
 #include "scanning/scan_file.h"
 
 #include <algorithm>
@@ -38,43 +39,107 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
     options.one = one;
     options.encoding = platform::default_encoding();
     if (const auto memory = platform::physical_memory(); memory > 0)
-        options.max_file_bytes = static_cast<std::size_t>(memory / 4);
+        options.max_line_bytes = static_cast<std::size_t>(memory / 4);
     return options;
 }
 
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
     : options_(std::move(options)),
       matcher_(pattern, options_.ignore_case, options_.limits),
-      drop_(drop_table(punctuation))
+      drop_(drop_table(punctuation)),
+      converter_(options_.encoding == "UTF-8" ? "UTF-8" : options_.encoding)
 {
 }
 
 std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wxg::ResultEntry>& results)
 {
-    if (auto failure = platform::read_whole_file(path, raw_, options_.max_file_bytes)) return failure;
-    platform::ReadBuffer* text = &raw_;
-    if (options_.encoding != "UTF-8") {
-        if (auto failure = convert_to_utf8(raw_.data(), raw_.size(), options_.encoding, converted_))
-            return failure;
-        text = &converted_;
+    const bool utf8 = options_.encoding == "UTF-8";
+    if (!utf8 && !converter_.ok()) return "unknown text encoding " + options_.encoding;
+    platform::InputFile file;
+    if (auto failure = file.open(path)) return failure;
+    converter_.reset();
+    pending_.clear();
+    number_ = 1;
+    any_line_ = false;
+    matching_ = true;
+    match_failure_.reset();
+    deadline_ = Clock::now() + options_.budget;
+
+    const std::size_t read_size = options_.read_bytes;
+    std::string error;
+    std::size_t raw_kept = 0;  // undecoded bytes of an incomplete character
+    text_.set_size(0);         // decoded bytes not yet taken as lines
+    for (bool end = false; !end;) {
+        std::size_t got = 0;
+        if (utf8) {
+            text_.reserve(text_.size() + read_size);
+            const auto n = file.read(text_.data() + text_.size(), read_size, error);
+            if (!n) return error;
+            got = *n;
+            text_.set_size(text_.size() + got);
+        } else {
+            raw_.set_size(raw_kept);
+            raw_.reserve(raw_kept + read_size);
+            const auto n = file.read(raw_.data() + raw_kept, read_size, error);
+            if (!n) return error;
+            got = *n;
+            const auto used = converter_.convert(raw_.data(), raw_kept + got, text_);
+            if (!used || (got == 0 && *used < raw_kept)) return std::string("the file is not text in ") + options_.encoding;
+            raw_kept = raw_kept + got - *used;
+            std::memmove(raw_.data(), raw_.data() + *used, raw_kept);
+        }
+        end = got == 0;
+        // Whole lines only, so that a CR LF or a character is never split;
+        // a CR at the very end may still be followed by its LF.
+        const char* data = text_.data();
+        std::size_t take = text_.size();
+        if (!end) {
+            take = 0;
+            for (std::size_t i = text_.size(); i > 0; --i) {
+                const char c = data[i - 1];
+                if (c == '\n' || (c == '\r' && i < text_.size())) {
+                    take = i;
+                    break;
+                }
+            }
+            if (take == 0) {
+                if (text_.size() > options_.max_line_bytes) return std::string("a line too long to hold in memory");
+                continue;  // one line longer than a read: read on
+            }
+        }
+        if (auto failure = take_lines(path, take)) return failure;
+        std::memmove(text_.data(), text_.data() + take, text_.size() - take);
+        text_.set_size(text_.size() - take);
     }
-    const auto length =
-        normalise_text(text->data(), text->size(), options_.ignore_punctuation ? &drop_ : nullptr);
-    if (!length) return std::string("the file is not text in ") + options_.encoding;
-    if (*length == 0) return std::nullopt;  // no lines, nothing to match
+    if (!any_line_) return std::nullopt;  // an empty file never fails
     if (!matcher_.ok()) return "the pattern is not valid: " + matcher_.error();
-    return match_lines(path, text->data(), *length, results);
+    results.insert(results.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+    return match_failure_;
+}
+
+std::optional<std::string> Scanner::take_lines(const std::string& path, std::size_t n)
+{
+    const auto length = normalise_text(text_.data(), n, options_.ignore_punctuation ? &drop_ : nullptr);
+    if (!length) return std::string("the file is not text in ") + options_.encoding;
+    if (*length == 0) return std::nullopt;
+    any_line_ = true;
+    if (!matching_ || !matcher_.ok()) return std::nullopt;
+    if (auto failure = match_lines(path, text_.data(), *length, number_)) {
+        match_failure_ = std::move(failure);
+        matching_ = false;  // the rest of the file is still decoded
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> Scanner::match_lines(const std::string& path, const char* data, std::size_t n,
-                                                std::vector<wxg::ResultEntry>& results)
+                                                std::int64_t& number)
 {
-    const auto deadline = Clock::now() + options_.budget;
-    auto add = [&](std::int64_t number, std::size_t from, std::size_t to) {
-        results.push_back({path, number, std::string(data + from, to - from)});
+    auto add = [&](std::int64_t line_number, std::size_t from, std::size_t to) {
+        pending_.push_back({path, line_number, std::string(data + from, to - from)});
+        if (options_.one) matching_ = false;
     };
-    std::size_t pos = 0;       // always the start of a line
-    std::int64_t number = 1;   // the number of the line at pos
+    const auto& deadline = deadline_;
+    std::size_t pos = 0;  // always the start of a line; `number` is its number
     unsigned rounds = 0;
 
     if (matcher_.buffer_safe()) {
@@ -84,6 +149,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
         while (pos < n) {
             if (pos >= window_end) {
                 if (++rounds > 1 && Clock::now() > deadline) return time_out;
+                if (!matching_) return std::nullopt;
                 window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
             }
             std::size_t start = 0, end = 0;
@@ -106,7 +172,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
             }
             if (hit) {
                 add(number, from, to);
-                if (options_.one) break;
+                if (!matching_) return std::nullopt;
             }
             pos = to;
             ++number;
@@ -120,11 +186,11 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
         if (found == MatchResult::failed) return matcher_.failure();
         if (found == MatchResult::match) {
             add(number, pos, to);
-            if (options_.one) break;
+            if (!matching_) return std::nullopt;
         }
         pos = to;
         ++number;
-        if ((++rounds & 15) == 0 && Clock::now() > deadline) return time_out;
+        if ((++rounds & 15) == 0 && Clock::now() > deadline_) return time_out;
     }
     return std::nullopt;
 }

@@ -1,5 +1,5 @@
-// Scans one file for the search pattern: reads it whole, decodes it strictly,
-// and appends one result entry per matching line. No toolkit.
+// Scans one file for the search pattern: streams it through one reused buffer,
+// decodes it strictly, and appends one result entry per matching line. No toolkit.
 #pragma once
 
 #include <chrono>
@@ -21,12 +21,13 @@ struct ScanOptions {
     bool ignore_punctuation = true;
     bool one = false;  // at most one result per file
     std::string encoding = "UTF-8";  // the system's default text encoding
-    std::size_t max_file_bytes = SIZE_MAX;  // a larger file fails instead of filling memory
+    std::size_t max_line_bytes = SIZE_MAX;  // a longer line fails instead of filling memory
     std::chrono::milliseconds budget{3000};  // matching time one file may take
+    std::size_t read_bytes = 1 << 20;  // how much is read at a time
     MatchLimits limits;
 };
 
-// The options a scan of this machine uses: its default encoding, and files
+// The options a scan of this machine uses: its default encoding, and lines
 // up to a quarter of its memory.
 ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool one);
 
@@ -36,19 +37,33 @@ public:
     // `punctuation` holds the bytes deleted from each line when the option is on.
     Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation);
 
-    // Appends the file's entries to `results`. On failure returns the reason;
-    // entries appended before a matching failure stay, and a file that does
-    // not decode appends none.
+    // Appends the file's entries to `results` once the whole file has
+    // decoded. On failure returns the reason: entries found before a
+    // matching failure stay, and a file that does not decode appends none.
     std::optional<std::string> scan(const std::string& path, std::vector<wxg::ResultEntry>& results);
 
 private:
+    // Decodes and matches the whole lines at the start of text_; returns how
+    // many bytes it used, or the reason the file does not decode.
+    std::optional<std::string> take_lines(const std::string& path, std::size_t n);
+    // Matches the decoded lines data[0, n); `number` is the first line's number
+    // and ends as the number of the line after them.
     std::optional<std::string> match_lines(const std::string& path, const char* data, std::size_t n,
-                                           std::vector<wxg::ResultEntry>& results);
+                                           std::int64_t& number);
 
     ScanOptions options_;
     Matcher matcher_;
     DropTable drop_;
-    platform::ReadBuffer raw_, converted_;
+    Utf8Converter converter_;
+    platform::ReadBuffer raw_, text_;  // reused by every file of the scan
+    std::vector<wxg::ResultEntry> pending_;  // this file's entries until it has all decoded
+
+    // The state of the file being scanned.
+    std::int64_t number_ = 1;
+    bool any_line_ = false;
+    bool matching_ = true;  // false once `one` is satisfied or matching failed
+    std::optional<std::string> match_failure_;
+    std::chrono::steady_clock::time_point deadline_;
 };
 
 }  // namespace program

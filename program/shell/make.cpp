@@ -47,7 +47,12 @@ bool is_one_backslash(const Piece& p)
 
 void append_utf8(std::string& out, std::wstring_view text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t ascii = 0;
+    while (ascii < text.size() && static_cast<std::uint32_t>(text[ascii]) < 0x80) ++ascii;
+    const std::size_t at = out.size();
+    out.resize(at + ascii);
+    for (std::size_t i = 0; i < ascii; ++i) out[at + i] = static_cast<char>(text[i]);
+    for (std::size_t i = ascii; i < text.size(); ++i) {
         char32_t cp = static_cast<char32_t>(text[i]);
         if constexpr (sizeof(wchar_t) == 2) {  // UTF-16: join surrogate pairs
             if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size()) {
@@ -77,7 +82,14 @@ std::string make(std::initializer_list<Piece> o)
     while (first == empty_text || first == empty_bytes) ++first;
     const std::size_t skipped_backslash = first < n && is_one_backslash(begin[first]) ? first : n;
 
+    std::size_t estimate = 0;  // exact for bytes and ASCII texts
+    for (const Piece& p : o) {
+        if (const auto* t = std::get_if<Text>(&p)) estimate += t->value.size();
+        else if (const auto* b = std::get_if<Bytes>(&p)) estimate += b->value.size();
+        else estimate += 20;
+    }
     std::string result;
+    result.reserve(estimate);
     for (std::size_t i = 0; i < n; ++i) {
         if (i == empty_text || i == empty_bytes || i == skipped_backslash) continue;
         const Piece& p = begin[i];

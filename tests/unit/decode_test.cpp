@@ -59,15 +59,26 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"empty", "", true, ""}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
-TEST(ConvertToUtf8, ConvertsOtherEncodingsStrictly)
+TEST(Utf8Converter, ConvertsOtherEncodingsStrictlyPieceByPiece)
 {
     platform::ReadBuffer out;
-    const std::string latin1 = "caf\xe9\r\n";
-    ASSERT_EQ(convert_to_utf8(latin1.data(), latin1.size(), "ISO-8859-1", out), std::nullopt);
+    Utf8Converter latin1("ISO-8859-1");
+    ASSERT_TRUE(latin1.ok());
+    const std::string text = "caf\xe9\r\n";
+    EXPECT_EQ(latin1.convert(text.data(), text.size(), out), text.size());
     EXPECT_EQ(std::string(out.data(), out.size()), "caf\xc3\xa9\r\n");
 
+    Utf8Converter utf16("UTF-16LE");  // a character split between two pieces waits for the second
+    out.set_size(0);
+    const std::string wide("h\0i\0", 4);
+    EXPECT_EQ(utf16.convert(wide.data(), 3, out), 2u);
+    EXPECT_EQ(utf16.convert(wide.data() + 2, 2, out), 2u);
+    EXPECT_EQ(std::string(out.data(), out.size()), "hi");
+
+    Utf8Converter ascii("ASCII");
     const std::string not_ascii = "caf\xe9";
-    EXPECT_NE(convert_to_utf8(not_ascii.data(), not_ascii.size(), "ASCII", out), std::nullopt);
+    EXPECT_EQ(ascii.convert(not_ascii.data(), not_ascii.size(), out), std::nullopt);
+    EXPECT_FALSE(Utf8Converter("NO-SUCH-CHARSET").ok());
 }
 
 }  // namespace

@@ -182,13 +182,53 @@ TEST(ScanFile, BudgetForTheWholeFileKeepsEarlierEntries)
     }
 }
 
-TEST(ScanFile, TooLargeFileFails)
+TEST(ScanFile, LineTooLongToHoldFails)
 {
     TempDir t;
-    const std::string file = t.write("big.txt", std::string(4096, 'x'));
+    const std::string file = t.write("big.txt", std::string(3 << 20, 'x') + "\n");
     ScanOptions o = options(false, false, false);
-    o.max_file_bytes = 1024;
+    o.max_line_bytes = 1 << 20;
     EXPECT_EQ(scan("x", o, {file}).errors, 1);
+}
+
+// Files are read a piece at a time; no piece boundary may change a result.
+TEST(ScanFile, ReadingInPiecesChangesNothing)
+{
+    TempDir t;
+    const std::vector<std::string> texts{
+        "Hello, World!\r\nsecond line\r\nhello again",
+        "a hello\rb\r\rhello\r",
+        "caf\xc3\xa9 hello \xe2\x82\xac\n\xf0\x9f\x98\x80 hello\n\n",
+        std::string(3000, 'y') + " hello\r\n" + std::string(5, '\r') + "hello",
+        "hello\n\xff\n",  // undecodable after a match: no entries at all
+    };
+    for (const bool one : {false, true}) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::string file = t.write("piece" + std::to_string(i), texts[i]);
+            ScanOptions whole = options(true, true, one);
+            const Outcome expected = scan("hello", whole, {file});
+            for (const std::size_t piece : {1, 2, 3, 5, 7, 64}) {
+                ScanOptions o = whole;
+                o.read_bytes = piece;
+                const Outcome got = scan("hello", o, {file});
+                EXPECT_EQ(got.results, expected.results) << "text " << i << ", pieces of " << piece;
+                EXPECT_EQ(got.errors, expected.errors) << "text " << i << ", pieces of " << piece;
+            }
+        }
+    }
+    EXPECT_EQ(scan("hello", options(false, false, false), {t / "piece4"}).errors, 1);
+    EXPECT_TRUE(scan("hello", options(false, false, false), {t / "piece4"}).results.empty());
+}
+
+TEST(ScanFile, MatchingFailureKeepsEarlierEntriesOnlyIfTheFileDecodes)
+{
+    TempDir t;
+    const std::string runaway = "x" + std::string(10000, 'a') + "\n";
+    const std::string decodes = t.write("ok.txt", "x1\n" + runaway + "x3\n");
+    const std::string broken = t.write("bad.txt", "x1\n" + runaway + "\xff\n");
+    const Outcome out = scan(".*.*.*.*.*.*x", options(false, false, false), {decodes, broken});
+    EXPECT_EQ(out.errors, 2);
+    EXPECT_EQ(out.results, (std::vector<ResultEntry>{{decodes, 1, "x1\n"}}));
 }
 
 TEST(ScanFile, DecodesTheDefaultEncoding)
@@ -198,6 +238,13 @@ TEST(ScanFile, DecodesTheDefaultEncoding)
     ScanOptions o = options(false, false, false);
     o.encoding = "ISO-8859-1";
     EXPECT_EQ(scan("caf\xc3\xa9", o, {file}).results, (std::vector<ResultEntry>{{file, 1, "caf\xc3\xa9\n"}}));
+
+    const std::string wide = t.write("w.txt", std::string("h\0i\0\r\0\n\0h\0", 10));
+    o.encoding = "UTF-16LE";
+    o.read_bytes = 3;  // characters split between reads
+    EXPECT_EQ(scan("h", o, {wide}).results, (std::vector<ResultEntry>{{wide, 1, "hi\n"}, {wide, 2, "h"}}));
+    const std::string odd = t.write("odd.txt", std::string("h\0i", 3));  // ends inside a character
+    EXPECT_EQ(scan("h", o, {odd}).errors, 1);
 }
 
 }  // namespace
