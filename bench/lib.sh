@@ -24,7 +24,8 @@ compare() {
   local name=$1 target=$2 ours=$3 reference=$4 rounds=${ROUNDS:-3} runs=${RUNS:-3}
   local dir; dir=$(mktemp -d)
   for ((r = 0; r < rounds; r++)); do
-    hyperfine -N --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$ours" "$reference" >/dev/null 2>&1
+    # Output goes to a pipe: GNU grep stops at the first match when it writes to /dev/null.
+    hyperfine -N --output=pipe --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$ours" "$reference" >/dev/null 2>&1
   done
   local ratio
   ratio=$(python3 - "$dir" <<'PY'

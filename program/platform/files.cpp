@@ -2,6 +2,7 @@
 // UTF-8 byte strings; on POSIX they reach the kernel unchanged.
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -184,6 +185,7 @@ std::uint64_t physical_memory()
 void ReadBuffer::reserve(std::size_t n)
 {
     if (n <= capacity_) return;
+    n = std::max(n, capacity_ * 2);  // grow rarely: fresh memory is costly to touch
     auto bigger = std::make_unique_for_overwrite<char[]>(n);
     if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
     data_ = std::move(bigger);

@@ -1,10 +1,14 @@
-// The scan of one file, a megabyte of whole lines at a time. Buffer-safe
+// The scan of one file, a few hundred kilobytes of whole lines at a time. Buffer-safe
 // patterns are searched across the decoded lines and each hit is mapped back
 // to its line; other patterns line by line.
 #include "scanning/scan_file.h"
 
 #include <algorithm>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/encoding.h"
 
@@ -16,7 +20,22 @@ using Clock = std::chrono::steady_clock;
 std::int64_t count_line_feeds(const char* p, std::size_t n)
 {
     std::int64_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) count += p[i] == '\n';
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (i + 16 <= n) {
+        // Up to 255 blocks of 16 bytes per byte-wide tally, then summed.
+        __m128i tally = _mm_setzero_si128();
+        const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
+        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(bytes, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; i < n; ++i) count += p[i] == '\n';
     return count;
 }
 
@@ -46,23 +65,24 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
     : options_(std::move(options)),
       matcher_(pattern, options_.ignore_case, options_.limits),
-      drop_(drop_table(punctuation)),
-      converter_(options_.encoding == "UTF-8" ? "UTF-8" : options_.encoding)
+      drop_(drop_table(punctuation))
 {
+    if (options_.encoding != "UTF-8") converter_.emplace(options_.encoding);
 }
 
 std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wxg::ResultEntry>& results)
 {
     const bool utf8 = options_.encoding == "UTF-8";
-    if (!utf8 && !converter_.ok()) return "unknown text encoding " + options_.encoding;
+    if (!utf8 && !converter_->ok()) return "unknown text encoding " + options_.encoding;
     platform::InputFile file;
     if (auto failure = file.open(path)) return failure;
-    converter_.reset();
+    if (converter_) converter_->reset();
     pending_.clear();
     number_ = 1;
     any_line_ = false;
     matching_ = true;
     match_failure_.reset();
+    windows_ = 0;
     deadline_ = Clock::now() + options_.budget;
 
     const std::size_t read_size = options_.read_bytes;
@@ -83,7 +103,7 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
             const auto n = file.read(raw_.data() + raw_kept, read_size, error);
             if (!n) return error;
             got = *n;
-            const auto used = converter_.convert(raw_.data(), raw_kept + got, text_);
+            const auto used = converter_->convert(raw_.data(), raw_kept + got, text_);
             if (!used || (got == 0 && *used < raw_kept)) return std::string("the file is not text in ") + options_.encoding;
             raw_kept = raw_kept + got - *used;
             std::memmove(raw_.data(), raw_.data() + *used, raw_kept);
@@ -138,7 +158,6 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
         pending_.push_back({path, line_number, std::string(data + from, to - from)});
         if (options_.one) matching_ = false;
     };
-    const auto& deadline = deadline_;
     std::size_t pos = 0;  // always the start of a line; `number` is its number
     unsigned rounds = 0;
 
@@ -148,7 +167,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
         std::size_t window_end = 0;
         while (pos < n) {
             if (pos >= window_end) {
-                if (++rounds > 1 && Clock::now() > deadline) return time_out;
+                if (windows_++ > 0 && Clock::now() > deadline_) return time_out;
                 if (!matching_) return std::nullopt;
                 window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
             }

@@ -23,7 +23,7 @@ struct ScanOptions {
     std::string encoding = "UTF-8";  // the system's default text encoding
     std::size_t max_line_bytes = SIZE_MAX;  // a longer line fails instead of filling memory
     std::chrono::milliseconds budget{3000};  // matching time one file may take
-    std::size_t read_bytes = 1 << 20;  // how much is read at a time
+    std::size_t read_bytes = 256 * 1024;  // how much is read at a time
     MatchLimits limits;
 };
 
@@ -54,7 +54,7 @@ private:
     ScanOptions options_;
     Matcher matcher_;
     DropTable drop_;
-    Utf8Converter converter_;
+    std::optional<Utf8Converter> converter_;  // only for a default encoding other than UTF-8
     platform::ReadBuffer raw_, text_;  // reused by every file of the scan
     std::vector<wxg::ResultEntry> pending_;  // this file's entries until it has all decoded
 
@@ -64,6 +64,7 @@ private:
     bool matching_ = true;  // false once `one` is satisfied or matching failed
     std::optional<std::string> match_failure_;
     std::chrono::steady_clock::time_point deadline_;
+    std::size_t windows_ = 0;  // buffer windows searched so far
 };
 
 }  // namespace program
