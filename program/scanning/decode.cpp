@@ -7,6 +7,10 @@
 #include <cstring>
 #include <iconv.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace program {
 namespace {
 
@@ -79,7 +83,49 @@ std::optional<std::size_t> normalise_text(char* data, std::size_t n, const DropT
     for (int c = 0; c < 256; ++c) keep[c] = drop && (*drop)[c] ? 0 : 1;
 
     std::size_t i = 0, j = 0;
+#ifdef __SSE2__
+    // Sixteen ASCII bytes at a time: the dropped bytes as ranges, so that a
+    // block without any of them (or a CR) is moved whole.
+    __m128i below[8], above[8];
+    int ranges = 0;
+    for (int c = 0; c < 128 && ranges <= 8;) {
+        if (keep[c]) {
+            ++c;
+            continue;
+        }
+        const int first = c;
+        while (c < 128 && !keep[c]) ++c;
+        if (ranges < 8) {
+            below[ranges] = _mm_set1_epi8(static_cast<char>(first - 1));
+            above[ranges] = _mm_set1_epi8(static_cast<char>(c));
+        }
+        ++ranges;
+    }
+    const __m128i cr = _mm_set1_epi8('\r');
+#endif
     while (i < n) {
+#ifdef __SSE2__
+        if (ranges <= 8 && i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))) == 0) {  // ASCII, no CR
+                __m128i dropped = _mm_setzero_si128();
+                for (int r = 0; r < ranges; ++r)
+                    dropped = _mm_or_si128(dropped, _mm_and_si128(_mm_cmpgt_epi8(v, below[r]), _mm_cmplt_epi8(v, above[r])));
+                if (_mm_movemask_epi8(dropped) == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + j), v);
+                    j += 16;
+                } else {
+                    for (int k = 0; k < 16; ++k) {
+                        const unsigned char c = p[i + k];
+                        p[j] = c;
+                        j += keep[c];
+                    }
+                }
+                i += 16;
+                continue;
+            }
+        }
+#endif
         if (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, p + i, 8);

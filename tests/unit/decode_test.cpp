@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"long_punctuation", long_ascii + long_ascii, true,
                    "The quick brown fox jumps over the lazy dogThe quick brown fox jumps over the lazy dog"},
         DecodeCase{"multibyte_kept", "caf\xc3\xa9, \xe2\x82\xac!", true, "caf\xc3\xa9 \xe2\x82\xac"},
+        DecodeCase{"ascii_after_multibyte", "\xc3\xa9" + long_ascii + "\r\n" + long_ascii, true,
+                   "\xc3\xa9The quick brown fox jumps over the lazy dog\nThe quick brown fox jumps over the lazy dog"},
         DecodeCase{"four_byte", "\xf0\x9f\x98\x80", false, "\xf0\x9f\x98\x80"},
         DecodeCase{"latin1_byte", "caf\xe9\n", false, std::nullopt},
         DecodeCase{"late_invalid", long_ascii + long_ascii + "\xff", false, std::nullopt},
