@@ -1,6 +1,12 @@
-// Accessible names on GTK through ATK; Windows reads the native controls.
+// Accessible names on GTK through ATK. GTK exports a control's visible label
+// but not its window name, and the generic report list exposes no rows, so
+// the focused row is given to the screen reader as the list's active
+// descendant and its description. Windows reads the native controls.
 #include "platform/accessibility.h"
 
+#include <memory>
+
+#include <wx/listctrl.h>
 #include <wx/window.h>
 
 #ifdef __WXGTK__
@@ -9,16 +15,78 @@
 
 namespace program {
 
+#ifdef __WXGTK__
+namespace {
+
+AtkObject* accessible_of(wxWindow* window)
+{
+    GtkWidget* widget = window->GetConnectWidget();
+    return widget ? gtk_widget_get_accessible(widget) : nullptr;
+}
+
+// The window inside a report list that takes the keyboard focus.
+wxWindow* focus_window(wxListCtrl* list)
+{
+    for (wxWindow* child : list->GetChildren())
+        if (child->AcceptsFocus()) return child;
+    return list;
+}
+
+// What the screen reader reads of a report list's focused row.
+struct RowVoice {
+    AtkObject* list = nullptr;  // the list's accessible object (GTK owns it)
+    AtkObject* row = nullptr;   // the focused row, owned here
+
+    ~RowVoice()
+    {
+        if (row) g_object_unref(row);
+    }
+
+    void say(const wxString& label)
+    {
+        wxString text = label;
+        while (text.EndsWith("\n") || text.EndsWith("\r")) text.RemoveLast();
+        const auto utf8 = text.utf8_str();
+        atk_object_set_name(row, utf8);
+        atk_object_set_description(list, utf8);
+        g_signal_emit_by_name(list, "active-descendant-changed", row);
+    }
+};
+
+void voice_rows(wxListCtrl* list, AtkObject* accessible)
+{
+    auto voice = std::make_shared<RowVoice>();
+    voice->list = accessible;
+    voice->row = ATK_OBJECT(g_object_new(ATK_TYPE_OBJECT, nullptr));
+    atk_object_set_role(voice->row, ATK_ROLE_LIST_ITEM);
+    atk_object_set_parent(voice->row, accessible);
+    // The binding, and with it the row, lives as long as the list.
+    list->Bind(wxEVT_LIST_ITEM_FOCUSED, [list, voice](wxListEvent& event) {
+        event.Skip();
+        if (event.GetIndex() >= 0 && event.GetIndex() < list->GetItemCount()) voice->say(list->GetItemText(event.GetIndex()));
+    });
+    if (const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focused >= 0)
+        voice->say(list->GetItemText(focused));
+}
+
+}  // namespace
+#endif
+
 void name_for_screen_readers(wxWindow* screen)
 {
 #ifdef __WXGTK__
     for (wxWindow* child : screen->GetChildren()) {
         const wxString name = child->GetName();
         if (!name.EndsWith(".")) continue;
-        GtkWidget* widget = child->GetConnectWidget();
-        if (!widget) continue;
-        if (AtkObject* accessible = gtk_widget_get_accessible(widget))
+        if (auto* list = dynamic_cast<wxListCtrl*>(child)) {
+            AtkObject* accessible = accessible_of(focus_window(list));
+            if (!accessible) continue;
             atk_object_set_name(accessible, name.utf8_str());
+            atk_object_set_role(accessible, ATK_ROLE_LIST);
+            voice_rows(list, accessible);
+        } else if (AtkObject* accessible = accessible_of(child)) {
+            atk_object_set_name(accessible, name.utf8_str());
+        }
     }
 #else
     (void)screen;
