@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     }
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    for (const auto& path : program::get_all_files(argv[1])) {
+    for (const std::string_view path : program::get_all_files(argv[1])) {
         std::fwrite(path.data(), 1, path.size(), stdout);
         std::fputc('\n', stdout);
     }

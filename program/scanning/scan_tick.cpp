@@ -20,7 +20,7 @@ void Mywin::handle_search(wxTimerEvent&)
 
     if (!scanner)
         scanner = std::make_unique<Scanner>(pattern, system_scan_options(case_, punctuation, one), g.dc);
-    const std::string& path = g.files[static_cast<std::size_t>(g.filepos)];
+    const std::string path(g.files[static_cast<std::size_t>(g.filepos)]);
     if (const auto failure = scanner->scan(path, g.results)) {
         ++g.errors;
         std::cerr << "Tilvo File Searcher: cannot scan " << printable(path) << ": " << *failure << std::endl;

@@ -23,9 +23,11 @@ EntryKind settle(const platform::DirEntry& entry, const std::string& child)
     return EntryKind::other;
 }
 
-std::string child_path(const std::string& dir, const std::string& name)
+// Writes the path of a directory entry into `out`.
+void child_path(std::string& out, const std::string& dir, const std::string& name)
 {
-    return make({Bytes{dir}, Text{platform::path_separator()}, Bytes{name}});
+    out.clear();
+    append_make(out, {Bytes{dir}, Text{platform::path_separator()}, Bytes{name}});
 }
 
 // Publishes the end of the collection when it leaves scope, on every way out.
@@ -39,7 +41,7 @@ struct EndOfCollection {
 
 }  // namespace
 
-std::vector<std::string> get_all_files(const std::string& path)
+PathList get_all_files(const std::string& path)
 {
     struct Frame {
         std::string path;
@@ -49,7 +51,8 @@ std::vector<std::string> get_all_files(const std::string& path)
     };
     auto identity_key = [](const platform::DirIdentity& id) { return std::pair(id.device, id.inode); };
 
-    std::vector<std::string> found;
+    PathList found;
+    std::string child;  // reused for every entry
     std::vector<Frame> stack;
     std::set<std::pair<std::uint64_t, std::uint64_t>> on_path;
 
@@ -73,10 +76,10 @@ std::vector<std::string> get_all_files(const std::string& path)
             continue;
         }
         const platform::DirEntry& entry = top.entries[top.next++];
-        std::string child = child_path(top.path, entry.name);
+        child_path(child, top.path, entry.name);
         switch (settle(entry, child)) {
-        case EntryKind::directory: enter(std::move(child)); break;
-        case EntryKind::regular: found.push_back(std::move(child)); break;
+        case EntryKind::directory: enter(child); break;
+        case EntryKind::regular: found.push_back(child); break;
         default: break;  // broken link, device, vanished entry
         }
     }
@@ -96,11 +99,12 @@ void buildpath(const std::wstring& path, bool rec)
         }
         const auto listing = platform::list_directory(top);
         if (!listing) return;
+        std::string child;
         for (const auto& entry : listing->entries) {
-            std::string child = child_path(top, entry.name);
+            child_path(child, top, entry.name);
             if (settle(entry, child) != EntryKind::regular) continue;
             std::lock_guard lock(wxg::g.mutex);
-            wxg::g.files.push_back(std::move(child));
+            wxg::g.files.push_back(child);
         }
     } catch (const std::exception& e) {
         std::cerr << "Tilvo File Searcher: file collection stopped early: " << e.what() << '\n';

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "shell/path_list.h"
 
 namespace program {
 
@@ -16,6 +17,6 @@ void buildpath(const std::wstring& path, bool rec);
 // Writes g.currently on entering each directory. A directory that cannot be
 // listed is skipped, and a link back to a directory on the current path is not
 // entered again. Uses an explicit stack, so any depth is safe.
-std::vector<std::string> get_all_files(const std::string& path);
+PathList get_all_files(const std::string& path);
 
 }  // namespace program

@@ -69,6 +69,13 @@ void append_utf8(std::string& out, std::wstring_view text)
 
 std::string make(std::initializer_list<Piece> o)
 {
+    std::string result;
+    append_make(result, o);
+    return result;
+}
+
+void append_make(std::string& result, std::initializer_list<Piece> o)
+{
     const Piece* const begin = o.begin();
     const std::size_t n = o.size();
     // The first empty text and the first empty byte string are removed.
@@ -88,8 +95,7 @@ std::string make(std::initializer_list<Piece> o)
         else if (const auto* b = std::get_if<Bytes>(&p)) estimate += b->value.size();
         else estimate += 20;
     }
-    std::string result;
-    result.reserve(estimate);
+    result.reserve(result.size() + estimate);
     for (std::size_t i = 0; i < n; ++i) {
         if (i == empty_text || i == empty_bytes || i == skipped_backslash) continue;
         const Piece& p = begin[i];
@@ -103,7 +109,6 @@ std::string make(std::initializer_list<Piece> o)
             result.append(digits, end);
         }
     }
-    return result;
 }
 
 }  // namespace program

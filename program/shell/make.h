@@ -22,6 +22,9 @@ using Piece = std::variant<Text, Bytes, std::int64_t>;
 // (an unpaired surrogate, a code point past U+10FFFF).
 std::string make(std::initializer_list<Piece> o);
 
+// The same join, appended to `out` (for callers that reuse one buffer).
+void append_make(std::string& out, std::initializer_list<Piece> o);
+
 // Appends the UTF-8 form of a text; the same rules as make.
 void append_utf8(std::string& out, std::wstring_view text);
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/path_list.h"
+
 namespace wxg {
 
 // One matching line: the scanned path, its line number from 1, and the
@@ -22,7 +24,7 @@ struct ResultEntry {
 
 struct State {
     std::string dc;                        // the 32 ASCII punctuation bytes
-    std::vector<std::string> files;        // UTF-8 paths to scan, in collection order
+    program::PathList files;               // UTF-8 paths to scan, in collection order
     std::int64_t filepos = -1;             // -1 collecting or idle; else next file to scan
     std::optional<std::string> currently;  // the directory the worker entered last (UTF-8)
     std::vector<ResultEntry> results;      // matches of the current scan, in scan order

@@ -19,7 +19,7 @@ protected:
     {
         {
             std::lock_guard lock(wxg::g.mutex);
-            wxg::g.files = std::move(files);
+            wxg::g.files = program::PathList(files);
             wxg::g.filepos = 0;
         }
         win->pattern = pattern;
@@ -41,7 +41,7 @@ protected:
     std::vector<std::string> empty_files(TempDir& t, int n)
     {
         std::vector<std::string> files;
-        for (int i = 0; i < n; ++i) files.push_back(t.write("f" + std::to_string(i), ""));
+        for (int i = 0; i < n; ++i) files.push_back(t.write(std::to_string(i) + ".txt", ""));
         return files;
     }
 };
@@ -52,7 +52,7 @@ TEST_F(ScanScreenTest, BuildsTheScreenAndResetsErrors)
     wxg::g.errors = 5;
     {
         std::lock_guard lock(wxg::g.mutex);
-        wxg::g.files = empty_files(t, 2);
+        wxg::g.files = program::PathList(empty_files(t, 2));
         wxg::g.filepos = 0;
     }
     win->wait_for_complete();

@@ -101,7 +101,7 @@ TEST(Walk, FollowsLinksSkipsBrokenOnesAndEndsCycles)
     fs::create_symlink(t / "nowhere", t / "broken");
     fs::create_symlink(t.path(), t / "real/loop");  // back to the top: a cycle
     const auto files = get_all_files(t.path());
-    std::vector<std::string> sorted = files;
+    std::vector<std::string> sorted(files.begin(), files.end());
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<std::string>{t / "dir-link/f.txt", t / "file-link", t / "real/f.txt"}));
 }
@@ -140,7 +140,7 @@ TEST(Walk, UnlistableDirectoryIsSkipped)
         }
         if (::access((t / "locked/secret.txt").c_str(), F_OK) == 0) ::_exit(4);
         const auto files = get_all_files(t.path());
-        std::vector<std::string> sorted = files;
+        std::vector<std::string> sorted(files.begin(), files.end());
         std::sort(sorted.begin(), sorted.end());
         ::_exit(sorted == std::vector<std::string>{t / "a.txt", t / "open/b.txt"} ? 0 : 1);
     }
