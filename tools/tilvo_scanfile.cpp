@@ -3,6 +3,7 @@
 // Usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] [--summary-only] SEARCH FILE...
 // --summary-only leaves out the log lines (for timing the engine alone).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -54,5 +55,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     if (!summary_only && !program::write_log_body(stdout, results)) return 1;
     std::printf("Search complete! %ld scanned, %ld errors and %zu results.\n", files, errors, results.size());
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    // Leave without taking the results apart one by one: the system frees
+    // the whole process at once, and that is not the engine's work to time.
+    std::_Exit(std::fflush(stdout) == 0 ? 0 : 1);
 }

@@ -77,7 +77,19 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
     platform::InputFile file;
     if (auto failure = file.open(path)) return failure;
     if (converter_) converter_->reset();
-    pending_.clear();
+    // Entries go straight into `results` and are taken back out if a later
+    // part of the file does not decode.
+    results_ = &results;
+    first_entry_ = results.size();
+    struct Rollback {
+        std::vector<wxg::ResultEntry>& results;
+        std::size_t first;
+        bool keep = false;
+        ~Rollback()
+        {
+            if (!keep) results.resize(first);
+        }
+    } rollback{results, first_entry_};
     number_ = 1;
     any_line_ = false;
     matching_ = true;
@@ -133,7 +145,7 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
     }
     if (!any_line_) return std::nullopt;  // an empty file never fails
     if (!matcher_.ok()) return "the pattern is not valid: " + matcher_.error();
-    results.insert(results.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+    rollback.keep = true;
     return match_failure_;
 }
 
@@ -155,7 +167,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
                                                 std::int64_t& number)
 {
     auto add = [&](std::int64_t line_number, std::size_t from, std::size_t to) {
-        pending_.push_back({path, line_number, std::string(data + from, to - from)});
+        results_->push_back({path, line_number, std::string(data + from, to - from)});
         if (options_.one) matching_ = false;
     };
     std::size_t pos = 0;  // always the start of a line; `number` is its number

@@ -56,7 +56,8 @@ private:
     DropTable drop_;
     std::optional<Utf8Converter> converter_;  // only for a default encoding other than UTF-8
     platform::ReadBuffer raw_, text_;  // reused by every file of the scan
-    std::vector<wxg::ResultEntry> pending_;  // this file's entries until it has all decoded
+    std::vector<wxg::ResultEntry>* results_ = nullptr;  // where this file's entries go
+    std::size_t first_entry_ = 0;  // this file's first entry there; they stay once it all decodes
 
     // The state of the file being scanned.
     std::int64_t number_ = 1;
