@@ -63,6 +63,56 @@ bool validate_only(const unsigned char* p, std::size_t n)
     return true;
 }
 
+#ifdef __SSE2__
+// The dropped ASCII bytes as ranges.
+struct DroppedAscii {
+    __m128i below[8], above[8];  // at most eight ranges (below, above), exclusive
+    int ranges = 0;              // more than eight: no block loop
+};
+
+// A block is stored whole; each dropped byte is then closed up by storing the
+// sixteen bytes after it one place further left (the output runs ahead of
+// what is kept, and the next block overwrites the excess). Stops at a block
+// with a non-ASCII byte or a CR, and 32 bytes before the end, so that every
+// load stays inside the input. `dropped` gives the mask of a block's dropped bytes.
+template <typename Dropped>
+void keep_blocks(const unsigned char* in, std::size_t n, unsigned char* out, std::size_t& i_ref,
+                        std::size_t& j_ref, Dropped dropped)
+{
+    std::size_t i = i_ref, j = j_ref;  // locals: stores through `out` may alias anything
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (i + 32 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))) != 0) break;
+        unsigned mask = dropped(v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), v);
+        std::size_t closed = 0;
+        for (; mask != 0; mask &= mask - 1, ++closed) {
+            const std::size_t at = static_cast<std::size_t>(__builtin_ctz(mask));
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + at + 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j + at - closed), after);
+        }
+        i += 16;
+        j += 16 - closed;
+    }
+    i_ref = i;
+    j_ref = j;
+}
+
+void keep_blocks_sse2(const unsigned char* in, std::size_t n, unsigned char* out, std::size_t& i, std::size_t& j,
+                      const DroppedAscii& set)
+{
+    const DroppedAscii local = set;
+    keep_blocks(in, n, out, i, j, [&local](__m128i v) {
+        __m128i dropped = _mm_setzero_si128();
+        for (int r = 0; r < local.ranges; ++r)
+            dropped = _mm_or_si128(dropped,
+                                   _mm_and_si128(_mm_cmpgt_epi8(v, local.below[r]), _mm_cmplt_epi8(v, local.above[r])));
+        return static_cast<unsigned>(_mm_movemask_epi8(dropped));
+    });
+}
+#endif
+
 }  // namespace
 
 DropTable drop_table(std::string_view bytes)
@@ -72,91 +122,79 @@ DropTable drop_table(std::string_view bytes)
     return table;
 }
 
-std::optional<std::size_t> normalise_text(char* data, std::size_t n, const DropTable* drop)
+std::optional<std::string_view> normalise_text(const char* data, std::size_t n, const DropTable* drop,
+                                               platform::ReadBuffer& scratch)
 {
-    auto* p = reinterpret_cast<unsigned char*>(data);
+    const auto* in = reinterpret_cast<const unsigned char*>(data);
     if (!drop && std::memchr(data, '\r', n) == nullptr) {
-        if (!validate_only(p, n)) return std::nullopt;
-        return n;
+        if (!validate_only(in, n)) return std::nullopt;
+        return std::string_view(data, n);
     }
+    scratch.set_size(0);
+    scratch.reserve(n + 32);
+    auto* out = reinterpret_cast<unsigned char*>(scratch.data());
     std::array<unsigned char, 256> keep;
     for (int c = 0; c < 256; ++c) keep[c] = drop && (*drop)[c] ? 0 : 1;
 
     std::size_t i = 0, j = 0;
+    // Moves `count` ASCII bytes from in + i to out + j, leaving out the dropped ones.
+    auto keep_ascii = [&](int count) {
+        for (int k = 0; k < count; ++k) {
+            const unsigned char c = in[i + k];
+            out[j] = c;
+            j += keep[c];
+        }
+        i += count;
+    };
 #ifdef __SSE2__
-    // Sixteen ASCII bytes at a time: the dropped bytes as ranges, so that a
-    // block without any of them (or a CR) is moved whole.
-    __m128i below[8], above[8];
-    int ranges = 0;
-    for (int c = 0; c < 128 && ranges <= 8;) {
+    DroppedAscii set;
+    for (int c = 0; c < 128;) {
         if (keep[c]) {
             ++c;
             continue;
         }
         const int first = c;
         while (c < 128 && !keep[c]) ++c;
-        if (ranges < 8) {
-            below[ranges] = _mm_set1_epi8(static_cast<char>(first - 1));
-            above[ranges] = _mm_set1_epi8(static_cast<char>(c));
+        if (set.ranges < 8) {
+            set.below[set.ranges] = _mm_set1_epi8(static_cast<char>(first - 1));
+            set.above[set.ranges] = _mm_set1_epi8(static_cast<char>(c));
         }
-        ++ranges;
+        ++set.ranges;
     }
-    const __m128i cr = _mm_set1_epi8('\r');
+    const bool blocks = set.ranges <= 8;
 #endif
     while (i < n) {
 #ifdef __SSE2__
-        if (ranges <= 8 && i + 16 <= n) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))) == 0) {  // ASCII, no CR
-                __m128i dropped = _mm_setzero_si128();
-                for (int r = 0; r < ranges; ++r)
-                    dropped = _mm_or_si128(dropped, _mm_and_si128(_mm_cmpgt_epi8(v, below[r]), _mm_cmplt_epi8(v, above[r])));
-                if (_mm_movemask_epi8(dropped) == 0) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + j), v);
-                    j += 16;
-                } else {
-                    for (int k = 0; k < 16; ++k) {
-                        const unsigned char c = p[i + k];
-                        p[j] = c;
-                        j += keep[c];
-                    }
-                }
-                i += 16;
-                continue;
-            }
+        if (blocks) {
+            const std::size_t before = i;
+            keep_blocks_sse2(in, n, out, i, j, set);
+            if (i != before) continue;
         }
 #endif
         if (i + 8 <= n) {
             std::uint64_t w;
-            std::memcpy(&w, p + i, 8);
+            std::memcpy(&w, in + i, 8);
             if ((w & high_bits) == 0 && !has_byte(w, '\r')) {
-                for (int k = 0; k < 8; ++k) {
-                    const unsigned char c = p[i + k];
-                    p[j] = c;
-                    j += keep[c];
-                }
-                i += 8;
+                keep_ascii(8);
                 continue;
             }
         }
-        const unsigned char c = p[i];
+        const unsigned char c = in[i];
         if (c == '\r') {
-            p[j++] = '\n';
+            out[j++] = '\n';
             ++i;
-            if (i < n && p[i] == '\n') ++i;
+            if (i < n && in[i] == '\n') ++i;
         } else if (c < 0x80) {
-            p[j] = c;
-            j += keep[c];
-            ++i;
+            keep_ascii(1);
         } else {
-            const std::size_t len = sequence_length(p + i, n - i);
+            const std::size_t len = sequence_length(in + i, n - i);
             if (len == 0) return std::nullopt;
-            std::memmove(p + j, p + i, len);
+            std::memcpy(out + j, in + i, len);
             i += len;
             j += len;
         }
     }
-    return j;
+    return std::string_view(scratch.data(), j);
 }
 
 Utf8Converter::Utf8Converter(const std::string& from) : cd_(::iconv_open("UTF-8", from.c_str())) {}

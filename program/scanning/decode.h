@@ -18,9 +18,11 @@ DropTable drop_table(std::string_view bytes);
 
 // Checks that data[0, n) is strict UTF-8 (no overlong forms, no surrogates,
 // nothing past U+10FFFF), turns CR LF and lone CR into one LF, and deletes
-// the bytes marked in `drop` (null: none), in place. Returns the new length,
-// or nullopt when the bytes are not UTF-8.
-std::optional<std::size_t> normalise_text(char* data, std::size_t n, const DropTable* drop);
+// the bytes marked in `drop` (null: none). Returns the text: `data` itself
+// when nothing changes, otherwise the start of `scratch`. nullopt when the
+// bytes are not UTF-8.
+std::optional<std::string_view> normalise_text(const char* data, std::size_t n, const DropTable* drop,
+                                               platform::ReadBuffer& scratch);
 
 // Converts a stream of text in another character set to UTF-8, strictly,
 // a piece at a time.

@@ -151,12 +151,12 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
 
 std::optional<std::string> Scanner::take_lines(const std::string& path, std::size_t n)
 {
-    const auto length = normalise_text(text_.data(), n, options_.ignore_punctuation ? &drop_ : nullptr);
-    if (!length) return std::string("the file is not text in ") + options_.encoding;
-    if (*length == 0) return std::nullopt;
+    const auto text = normalise_text(text_.data(), n, options_.ignore_punctuation ? &drop_ : nullptr, clean_);
+    if (!text) return std::string("the file is not text in ") + options_.encoding;
+    if (text->empty()) return std::nullopt;
     any_line_ = true;
     if (!matching_ || !matcher_.ok()) return std::nullopt;
-    if (auto failure = match_lines(path, text_.data(), *length, number_)) {
+    if (auto failure = match_lines(path, text->data(), text->size(), number_)) {
         match_failure_ = std::move(failure);
         matching_ = false;  // the rest of the file is still decoded
     }

@@ -55,7 +55,7 @@ private:
     Matcher matcher_;
     DropTable drop_;
     std::optional<Utf8Converter> converter_;  // only for a default encoding other than UTF-8
-    platform::ReadBuffer raw_, text_;  // reused by every file of the scan
+    platform::ReadBuffer raw_, text_, clean_;  // reused by every file of the scan
     std::vector<wxg::ResultEntry>* results_ = nullptr;  // where this file's entries go
     std::size_t first_entry_ = 0;  // this file's first entry there; they stay once it all decodes
 

@@ -11,10 +11,10 @@ namespace {
 std::optional<std::string> normalise(std::string bytes, bool drop_punctuation)
 {
     const DropTable table = drop_table(wxg::punctuation_set());
-    const auto n = normalise_text(bytes.data(), bytes.size(), drop_punctuation ? &table : nullptr);
-    if (!n) return std::nullopt;
-    bytes.resize(*n);
-    return bytes;
+    platform::ReadBuffer scratch;
+    const auto text = normalise_text(bytes.data(), bytes.size(), drop_punctuation ? &table : nullptr, scratch);
+    if (!text) return std::nullopt;
+    return std::string(*text);
 }
 
 struct DecodeCase {
