@@ -73,7 +73,7 @@ struct DroppedAscii {
 // A block is stored whole; each dropped byte is then closed up by storing the
 // sixteen bytes after it one place further left (the output runs ahead of
 // what is kept, and the next block overwrites the excess). Stops at a block
-// with a non-ASCII byte or a CR, and 32 bytes before the end, so that every
+// with a non-ASCII byte or a lone CR, and 32 bytes before the end, so that every
 // load stays inside the input. `dropped` gives the mask of a block's dropped bytes.
 template <typename Dropped>
 void keep_blocks(const unsigned char* in, std::size_t n, unsigned char* out, std::size_t& i_ref,
@@ -83,8 +83,15 @@ void keep_blocks(const unsigned char* in, std::size_t n, unsigned char* out, std
     const __m128i cr = _mm_set1_epi8('\r');
     while (i + 32 <= n) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))) != 0) break;
+        if (_mm_movemask_epi8(v) != 0) break;  // not ASCII
         unsigned mask = dropped(v);
+        // The CR of a CR LF is dropped like punctuation; a lone CR is left to the caller.
+        unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        bool lone_cr = false;
+        for (unsigned rest = crs; rest != 0; rest &= rest - 1)
+            lone_cr |= in[i + static_cast<std::size_t>(__builtin_ctz(rest)) + 1] != '\n';
+        if (lone_cr) break;
+        mask |= crs;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), v);
         std::size_t closed = 0;
         for (; mask != 0; mask &= mask - 1, ++closed) {
@@ -163,12 +170,14 @@ std::optional<std::string_view> normalise_text(const char* data, std::size_t n, 
     }
     const bool blocks = set.ranges <= 8;
 #endif
+    std::size_t bytewise_until = 0;  // after a block the block loop refused, up to its end
     while (i < n) {
 #ifdef __SSE2__
-        if (blocks) {
+        if (blocks && i >= bytewise_until) {
             const std::size_t before = i;
             keep_blocks_sse2(in, n, out, i, j, set);
             if (i != before) continue;
+            bytewise_until = i + 16;
         }
 #endif
         if (i + 8 <= n) {

@@ -102,6 +102,8 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
     std::size_t raw_kept = 0;  // undecoded bytes of an incomplete character
     text_.set_size(0);         // decoded bytes not yet taken as lines
     for (bool end = false; !end;) {
+        // Bytes before this are known to hold no line end (but a final CR).
+        const std::size_t unsearched = text_.size() > 0 ? text_.size() - 1 : 0;
         std::size_t got = 0;
         if (utf8) {
             text_.reserve(text_.size() + read_size);
@@ -127,7 +129,7 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
         std::size_t take = text_.size();
         if (!end) {
             take = 0;
-            for (std::size_t i = text_.size(); i > 0; --i) {
+            for (std::size_t i = text_.size(); i > unsearched; --i) {
                 const char c = data[i - 1];
                 if (c == '\n' || (c == '\r' && i < text_.size())) {
                     take = i;

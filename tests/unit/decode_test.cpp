@@ -43,6 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"mixed", "1\r\n2\r3\n\r\n", false, "1\n2\n3\n\n"},
         DecodeCase{"cr_cr_lf", "a\r\r\nb", false, "a\n\nb"},
         DecodeCase{"long_crlf", long_ascii + "\r\n" + long_ascii, false, long_ascii + "\n" + long_ascii},
+        DecodeCase{"long_lone_cr", long_ascii + "\r" + long_ascii + "\r\n", false, long_ascii + "\n" + long_ascii + "\n"},
+        DecodeCase{"long_crlf_punctuation", long_ascii + "\r\n" + long_ascii + "\r" + long_ascii, true,
+                   "The quick brown fox jumps over the lazy dog\nThe quick brown fox jumps over the lazy dog\n"
+                   "The quick brown fox jumps over the lazy dog"},
         DecodeCase{"punctuation", "Hello, World!\r\n", true, "Hello World\n"},
         DecodeCase{"long_punctuation", long_ascii + long_ascii, true,
                    "The quick brown fox jumps over the lazy dogThe quick brown fox jumps over the lazy dog"},
