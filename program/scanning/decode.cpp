@@ -40,27 +40,40 @@ std::size_t sequence_length(const unsigned char* p, std::size_t avail)
     return 0;
 }
 
-bool validate_only(const unsigned char* p, std::size_t n)
+// Checks strict UTF-8 and counts the line feeds in the same pass.
+std::optional<std::int64_t> validate_and_count(const unsigned char* p, std::size_t n)
 {
+    std::int64_t line_feeds = 0;
     std::size_t i = 0;
     while (i < n) {
+#ifdef __SSE2__
         if (i + 32 <= n) {
-            std::uint64_t w[4];
-            std::memcpy(w, p + i, 32);
-            if (((w[0] | w[1] | w[2] | w[3]) & high_bits) == 0) {
-                i += 32;
-                continue;
+            // Up to 127 rounds of 32 ASCII bytes (two counts a round) per byte-wide tally.
+            const __m128i lf = _mm_set1_epi8('\n');
+            const std::size_t start = i;
+            __m128i tally = _mm_setzero_si128();
+            for (int round = 0; round < 127 && i + 32 <= n; ++round, i += 32) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+                if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+                tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(a, lf));
+                tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(b, lf));
             }
+            const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
+            line_feeds += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+            if (i != start) continue;  // a bytewise step only where a block was not ASCII
         }
+#endif
         if (p[i] < 0x80) {
+            line_feeds += p[i] == '\n';
             ++i;
             continue;
         }
         const std::size_t len = sequence_length(p + i, n - i);
-        if (len == 0) return false;
+        if (len == 0) return std::nullopt;
         i += len;
     }
-    return true;
+    return line_feeds;
 }
 
 #ifdef __SSE2__
@@ -122,6 +135,28 @@ void keep_blocks_sse2(const unsigned char* in, std::size_t n, unsigned char* out
 
 }  // namespace
 
+std::int64_t count_line_feeds(const char* p, std::size_t n)
+{
+    std::int64_t count = 0;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (i + 16 <= n) {
+        // Up to 255 blocks of 16 bytes per byte-wide tally, then summed.
+        __m128i tally = _mm_setzero_si128();
+        const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
+        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(bytes, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; i < n; ++i) count += p[i] == '\n';
+    return count;
+}
+
 DropTable drop_table(std::string_view bytes)
 {
     DropTable table{};
@@ -129,13 +164,14 @@ DropTable drop_table(std::string_view bytes)
     return table;
 }
 
-std::optional<std::string_view> normalise_text(const char* data, std::size_t n, const DropTable* drop,
-                                               platform::ReadBuffer& scratch)
+std::optional<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
+                                      platform::ReadBuffer& scratch)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     if (!drop && std::memchr(data, '\r', n) == nullptr) {
-        if (!validate_only(in, n)) return std::nullopt;
-        return std::string_view(data, n);
+        const auto line_feeds = validate_and_count(in, n);
+        if (!line_feeds) return std::nullopt;
+        return Decoded{std::string_view(data, n), *line_feeds};
     }
     scratch.set_size(0);
     scratch.reserve(n + 32);
@@ -203,7 +239,7 @@ std::optional<std::string_view> normalise_text(const char* data, std::size_t n, 
             j += len;
         }
     }
-    return std::string_view(scratch.data(), j);
+    return Decoded{std::string_view(scratch.data(), j), count_line_feeds(scratch.data(), j)};
 }
 
 Utf8Converter::Utf8Converter(const std::string& from) : cd_(::iconv_open("UTF-8", from.c_str())) {}

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -16,13 +18,21 @@ using DropTable = std::array<bool, 256>;  // true for each byte to delete
 // A table that marks every byte of `bytes`.
 DropTable drop_table(std::string_view bytes);
 
+// The number of LF bytes in p[0, n).
+std::int64_t count_line_feeds(const char* p, std::size_t n);
+
+struct Decoded {
+    std::string_view text;
+    std::int64_t line_feeds = 0;  // the number of LF bytes in text
+};
+
 // Checks that data[0, n) is strict UTF-8 (no overlong forms, no surrogates,
 // nothing past U+10FFFF), turns CR LF and lone CR into one LF, and deletes
-// the bytes marked in `drop` (null: none). Returns the text: `data` itself
-// when nothing changes, otherwise the start of `scratch`. nullopt when the
-// bytes are not UTF-8.
-std::optional<std::string_view> normalise_text(const char* data, std::size_t n, const DropTable* drop,
-                                               platform::ReadBuffer& scratch);
+// the bytes marked in `drop` (null: none). Returns the text (`data` itself
+// when nothing changes, otherwise the start of `scratch`) with its count of
+// line feeds. nullopt when the bytes are not UTF-8.
+std::optional<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
+                                      platform::ReadBuffer& scratch);
 
 // Converts a stream of text in another character set to UTF-8, strictly,
 // a piece at a time.

@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "platform/encoding.h"
 
@@ -16,28 +13,6 @@ namespace program {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::int64_t count_line_feeds(const char* p, std::size_t n)
-{
-    std::int64_t count = 0;
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (i + 16 <= n) {
-        // Up to 255 blocks of 16 bytes per byte-wide tally, then summed.
-        __m128i tally = _mm_setzero_si128();
-        const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
-        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(bytes, lf));
-        }
-        const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
-        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
-    }
-#endif
-    for (; i < n; ++i) count += p[i] == '\n';
-    return count;
-}
 
 std::size_t line_end(const char* data, std::size_t n, std::size_t from)
 {
@@ -153,12 +128,15 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
 
 std::optional<std::string> Scanner::take_lines(const std::string& path, std::size_t n)
 {
-    const auto text = normalise_text(text_.data(), n, options_.ignore_punctuation ? &drop_ : nullptr, clean_);
-    if (!text) return std::string("the file is not text in ") + options_.encoding;
-    if (text->empty()) return std::nullopt;
+    const auto decoded = normalise_text(text_.data(), n, options_.ignore_punctuation ? &drop_ : nullptr, clean_);
+    if (!decoded) return std::string("the file is not text in ") + options_.encoding;
+    const std::string_view text = decoded->text;
+    if (text.empty()) return std::nullopt;
     any_line_ = true;
+    const std::int64_t first_number = number_;
+    number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
     if (!matching_ || !matcher_.ok()) return std::nullopt;
-    if (auto failure = match_lines(path, text->data(), text->size(), number_)) {
+    if (auto failure = match_lines(path, text.data(), text.size(), first_number)) {
         match_failure_ = std::move(failure);
         matching_ = false;  // the rest of the file is still decoded
     }
@@ -166,19 +144,21 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
 }
 
 std::optional<std::string> Scanner::match_lines(const std::string& path, const char* data, std::size_t n,
-                                                std::int64_t& number)
+                                                std::int64_t number)
 {
     auto add = [&](std::int64_t line_number, std::size_t from, std::size_t to) {
         results_->push_back({path, line_number, std::string(data + from, to - from)});
         if (options_.one) matching_ = false;
     };
-    std::size_t pos = 0;  // always the start of a line; `number` is its number
+    std::size_t pos = 0;  // always the start of a line
     unsigned rounds = 0;
 
     if (matcher_.buffer_safe()) {
         // The buffer is searched in windows of whole lines, so that the
-        // budget is looked at between calls into the regex engine.
+        // budget is looked at between calls into the regex engine. Line
+        // numbers are counted only up to the lines that match.
         std::size_t window_end = 0;
+        std::size_t counted = 0;  // `number` is the number of the line that starts here
         while (pos < n) {
             if (pos >= window_end) {
                 if (windows_++ > 0 && Clock::now() > deadline_) return time_out;
@@ -189,13 +169,12 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
             const MatchResult found = matcher_.search_buffer(data, window_end, pos, start, end);
             if (found == MatchResult::failed) return matcher_.failure();
             if (found == MatchResult::no_match || start >= window_end) {
-                number += count_line_feeds(data + pos, window_end - pos);
                 pos = window_end;
                 continue;
             }
             const void* lf = start > pos ? ::memrchr(data + pos, '\n', start - pos) : nullptr;
             const std::size_t from = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : pos;
-            number += count_line_feeds(data + pos, from - pos);
+            number += count_line_feeds(data + counted, from - counted);
             const std::size_t to = line_end(data, n, start);
             bool hit = end <= to;  // a match inside the line is a match of the line
             if (!hit) {
@@ -207,7 +186,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
                 add(number, from, to);
                 if (!matching_) return std::nullopt;
             }
-            pos = to;
+            pos = counted = to;
             ++number;
         }
         return std::nullopt;

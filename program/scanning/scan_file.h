@@ -46,10 +46,9 @@ private:
     // Decodes and matches the whole lines at the start of text_; returns how
     // many bytes it used, or the reason the file does not decode.
     std::optional<std::string> take_lines(const std::string& path, std::size_t n);
-    // Matches the decoded lines data[0, n); `number` is the first line's number
-    // and ends as the number of the line after them.
+    // Matches the decoded lines data[0, n); `number` is the first line's number.
     std::optional<std::string> match_lines(const std::string& path, const char* data, std::size_t n,
-                                           std::int64_t& number);
+                                           std::int64_t number);
 
     ScanOptions options_;
     Matcher matcher_;

@@ -2,6 +2,8 @@
 // conversion from another default encoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scanning/decode.h"
 #include "shell/wxg.h"
 
@@ -12,9 +14,11 @@ std::optional<std::string> normalise(std::string bytes, bool drop_punctuation)
 {
     const DropTable table = drop_table(wxg::punctuation_set());
     platform::ReadBuffer scratch;
-    const auto text = normalise_text(bytes.data(), bytes.size(), drop_punctuation ? &table : nullptr, scratch);
-    if (!text) return std::nullopt;
-    return std::string(*text);
+    const auto decoded = normalise_text(bytes.data(), bytes.size(), drop_punctuation ? &table : nullptr, scratch);
+    if (!decoded) return std::nullopt;
+    const std::string text(decoded->text);
+    EXPECT_EQ(decoded->line_feeds, std::count(text.begin(), text.end(), '\n'));
+    return text;
 }
 
 struct DecodeCase {
@@ -62,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"past_max", "\xf4\x90\x80\x80", false, std::nullopt},
         DecodeCase{"truncated", "ok \xe2\x82", true, std::nullopt},
         DecodeCase{"lone_continuation", "\x80", false, std::nullopt},
-        DecodeCase{"empty", "", true, ""}),
+        DecodeCase{"empty", "", true, ""},
+        DecodeCase{"many_lines", std::string(20000, '\n') + "x\n", false, std::string(20000, '\n') + "x\n"}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(Utf8Converter, ConvertsOtherEncodingsStrictlyPieceByPiece)
