@@ -1,11 +1,9 @@
-// The scan of one file, a few hundred kilobytes of whole lines at a time. Buffer-safe
-// patterns are searched across the decoded lines and each hit is mapped back
-// to its line; other patterns line by line.
+// The scan of one file, a few hundred kilobytes of whole lines at a time.
+// Buffer-safe patterns are searched across the decoded lines and each hit is
+// mapped back to its line; other patterns line by line.
 #include "scanning/scan_file.h"
 
-#include <algorithm>
 #include <cstring>
-
 
 #include "platform/encoding.h"
 

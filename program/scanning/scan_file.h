@@ -37,9 +37,9 @@ public:
     // `punctuation` holds the bytes deleted from each line when the option is on.
     Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation);
 
-    // Appends the file's entries to `results` once the whole file has
-    // decoded. On failure returns the reason: entries found before a
-    // matching failure stay, and a file that does not decode appends none.
+    // Appends the file's entries to `results`; they stay only once the whole
+    // file has decoded. On failure returns the reason: entries found before a
+    // matching failure stay, and a file that does not decode keeps none.
     std::optional<std::string> scan(const std::string& path, std::vector<wxg::ResultEntry>& results);
 
 private:
