@@ -14,8 +14,8 @@
 #include "platform/files.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 #else
 #include <spawn.h>
 #include <sys/wait.h>

@@ -133,7 +133,7 @@ std::optional<DirListing> list_directory(const std::string& path)
         return std::nullopt;
     }
     DirListing listing;
-    listing.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    listing.identity = {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     for (;;) {
         errno = 0;
         const dirent* e = ::readdir(dir.get());

@@ -31,6 +31,7 @@ struct DirEntry {
 };
 
 struct DirIdentity {  // tells one directory from another, whatever path reached it
+    bool known = false;  // false where the platform gives no identity
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     bool operator==(const DirIdentity&) const = default;

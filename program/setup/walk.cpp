@@ -63,7 +63,7 @@ PathList get_all_files(const std::string& path)
         }
         auto listing = platform::list_directory(dir);
         if (!listing) return;  // cannot be listed: skipped
-        if (!on_path.insert(identity_key(listing->identity)).second) return;  // a cycle
+        if (listing->identity.known && !on_path.insert(identity_key(listing->identity)).second) return;  // a cycle
         stack.push_back({std::move(dir), std::move(listing->entries), 0, listing->identity});
     };
 
@@ -71,7 +71,7 @@ PathList get_all_files(const std::string& path)
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next == top.entries.size()) {
-            on_path.erase(identity_key(top.identity));
+            if (top.identity.known) on_path.erase(identity_key(top.identity));
             stack.pop_back();
             continue;
         }

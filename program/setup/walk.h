@@ -16,7 +16,8 @@ void buildpath(const std::wstring& path, bool rec);
 // Every regular file at any depth below `path`, depth first in listing order.
 // Writes g.currently on entering each directory. A directory that cannot be
 // listed is skipped, and a link back to a directory on the current path is not
-// entered again. Uses an explicit stack, so any depth is safe.
+// entered again (where the platform tells directories apart). Uses an
+// explicit stack, so any depth is safe.
 PathList get_all_files(const std::string& path);
 
 }  // namespace program
