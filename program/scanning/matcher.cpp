@@ -44,6 +44,27 @@ bool cannot_match_line_feed(std::string_view p)
     return true;
 }
 
+std::optional<std::string> literal_of(std::string_view pattern)
+{
+    std::string literal;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            if (++i == pattern.size()) return std::nullopt;
+            const char escaped = pattern[i];
+            const bool letter_or_digit = (escaped >= 'a' && escaped <= 'z') || (escaped >= 'A' && escaped <= 'Z') ||
+                                         (escaped >= '0' && escaped <= '9');
+            if (letter_or_digit) return std::nullopt;  // \d, \x..., a back reference: not plain
+            literal.push_back(escaped);
+        } else if (std::string_view("^$.[]()?*+{}|").find(c) != std::string_view::npos) {
+            return std::nullopt;
+        } else {
+            literal.push_back(c);
+        }
+    }
+    return literal;
+}
+
 Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits)
 {
     std::unique_ptr<pcre2_compile_context, CompileContextFree> cc(pcre2_compile_context_create(nullptr));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ enum class MatchResult { match, no_match, failed };
 // True when no match of `pattern` can contain a line feed, so that it may be
 // searched for across a whole buffer of lines; false when unsure.
 bool cannot_match_line_feed(std::string_view pattern);
+
+// The bytes a pattern matches when it is a plain literal (no live operator,
+// escapes resolved); nullopt otherwise.
+std::optional<std::string> literal_of(std::string_view pattern);
 
 class Matcher {
 public:

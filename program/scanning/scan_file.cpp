@@ -3,6 +3,7 @@
 // mapped back to its line; other patterns line by line.
 #include "scanning/scan_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/encoding.h"
@@ -19,6 +20,25 @@ std::size_t line_end(const char* data, std::size_t n, std::size_t from)
 }
 
 const std::string time_out = "the search took too long on this file";
+
+// `literal` with any run of the dropped bytes allowed between its bytes.
+std::string spaced_literal(std::string_view literal, const DropTable& drop)
+{
+    auto hex = [](unsigned char c) {
+        static constexpr char digits[] = "0123456789abcdef";
+        return std::string{'\\', 'x', '{', digits[c >> 4], digits[c & 15], '}'};
+    };
+    std::string dropped = "[";
+    for (int c = 0; c < 256; ++c)
+        if (drop[c]) dropped += hex(static_cast<unsigned char>(c));
+    dropped += "]*+";
+    std::string pattern;
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        if (i > 0) pattern += dropped;
+        pattern += hex(static_cast<unsigned char>(literal[i]));
+    }
+    return pattern;
+}
 constexpr std::size_t search_window = 256 * 1024;
 
 }  // namespace
@@ -41,6 +61,17 @@ Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view
       drop_(drop_table(punctuation))
 {
     if (options_.encoding != "UTF-8") converter_.emplace(options_.encoding);
+    if (options_.ignore_punctuation && matcher_.ok()) {
+        if (const auto literal = literal_of(pattern)) {
+            const bool holds_dropped =
+                std::any_of(literal->begin(), literal->end(), [&](char c) { return drop_[static_cast<unsigned char>(c)]; });
+            if (holds_dropped)
+                can_match_ = false;
+            else if (!literal->empty())
+                raw_finder_.emplace(spaced_literal(*literal, drop_), options_.ignore_case, options_.limits);
+            if (raw_finder_ && !(raw_finder_->ok() && raw_finder_->buffer_safe())) raw_finder_.reset();
+        }
+    }
 }
 
 std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wxg::ResultEntry>& results)
@@ -65,7 +96,7 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
     } rollback{results, first_entry_};
     number_ = 1;
     any_line_ = false;
-    matching_ = true;
+    matching_ = can_match_;
     match_failure_.reset();
     windows_ = 0;
     deadline_ = Clock::now() + options_.budget;
@@ -126,7 +157,12 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
 
 std::optional<std::string> Scanner::take_lines(const std::string& path, std::size_t n)
 {
-    const auto decoded = normalise_text(text_.data(), n, options_.ignore_punctuation ? &drop_ : nullptr, clean_);
+    // Lines are rewritten without punctuation only where it can matter:
+    // not for a literal that has its own finder (if no CR needs rewriting).
+    const bool raw = options_.ignore_punctuation && (raw_finder_ || !can_match_) &&
+                     std::memchr(text_.data(), '\r', n) == nullptr;
+    const auto decoded =
+        normalise_text(text_.data(), n, options_.ignore_punctuation && !raw ? &drop_ : nullptr, clean_);
     if (!decoded) return std::string("the file is not text in ") + options_.encoding;
     const std::string_view text = decoded->text;
     if (text.empty()) return std::nullopt;
@@ -134,7 +170,7 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
     const std::int64_t first_number = number_;
     number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
     if (!matching_ || !matcher_.ok()) return std::nullopt;
-    if (auto failure = match_lines(path, text.data(), text.size(), first_number)) {
+    if (auto failure = match_lines(path, text.data(), text.size(), first_number, raw)) {
         match_failure_ = std::move(failure);
         matching_ = false;  // the rest of the file is still decoded
     }
@@ -142,16 +178,17 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
 }
 
 std::optional<std::string> Scanner::match_lines(const std::string& path, const char* data, std::size_t n,
-                                                std::int64_t number)
+                                                std::int64_t number, bool raw)
 {
-    auto add = [&](std::int64_t line_number, std::size_t from, std::size_t to) {
-        results_->push_back({path, line_number, std::string(data + from, to - from)});
+    auto add = [&](std::int64_t line_number, std::string_view line) {
+        results_->emplace_back(wxg::ResultEntry{path, line_number, std::string(line)});
         if (options_.one) matching_ = false;
     };
     std::size_t pos = 0;  // always the start of a line
     unsigned rounds = 0;
 
-    if (matcher_.buffer_safe()) {
+    Matcher& finder = raw ? *raw_finder_ : matcher_;
+    if (finder.buffer_safe()) {
         // The buffer is searched in windows of whole lines, so that the
         // budget is looked at between calls into the regex engine. Line
         // numbers are counted only up to the lines that match.
@@ -164,7 +201,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
                 window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
             }
             std::size_t start = 0, end = 0;
-            const MatchResult found = matcher_.search_buffer(data, window_end, pos, start, end);
+            const MatchResult found = finder.search_buffer(data, window_end, pos, start, end);
             if (found == MatchResult::failed) return matcher_.failure();
             if (found == MatchResult::no_match || start >= window_end) {
                 pos = window_end;
@@ -174,14 +211,16 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
             const std::size_t from = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : pos;
             number += count_line_feeds(data + counted, from - counted);
             const std::size_t to = line_end(data, n, start);
-            bool hit = end <= to;  // a match inside the line is a match of the line
+            std::string_view line(data + from, to - from);
+            bool hit = !raw && end <= to;  // a match inside the line is a match of the line
+            if (raw) line = normalise_text(line.data(), line.size(), &drop_, line_)->text;  // decoded already
             if (!hit) {
-                const MatchResult again = matcher_.search_line(data + from, to - from);
+                const MatchResult again = matcher_.search_line(line.data(), line.size());
                 if (again == MatchResult::failed) return matcher_.failure();
                 hit = again == MatchResult::match;
             }
             if (hit) {
-                add(number, from, to);
+                add(number, line);
                 if (!matching_) return std::nullopt;
             }
             pos = counted = to;
@@ -195,7 +234,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
         const MatchResult found = matcher_.search_line(data + pos, to - pos);
         if (found == MatchResult::failed) return matcher_.failure();
         if (found == MatchResult::match) {
-            add(number, pos, to);
+            add(number, std::string_view(data + pos, to - pos));
             if (!matching_) return std::nullopt;
         }
         pos = to;

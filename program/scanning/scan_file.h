@@ -46,15 +46,23 @@ private:
     // Decodes and matches the whole lines at the start of text_; returns how
     // many bytes it used, or the reason the file does not decode.
     std::optional<std::string> take_lines(const std::string& path, std::size_t n);
-    // Matches the decoded lines data[0, n); `number` is the first line's number.
+    // Matches the decoded lines data[0, n); `number` is the first line's
+    // number. With `raw`, the lines still hold their punctuation: candidates
+    // are found with raw_finder_ and confirmed on the line without it.
     std::optional<std::string> match_lines(const std::string& path, const char* data, std::size_t n,
-                                           std::int64_t number);
+                                           std::int64_t number, bool raw);
 
     ScanOptions options_;
     Matcher matcher_;
+    // A plain literal with punctuation deleted: the raw text is searched for
+    // it with punctuation allowed between its bytes, so only the lines found
+    // are rewritten. No finder and `can_match_` false: the literal holds a
+    // deleted byte and matches nothing.
+    std::optional<Matcher> raw_finder_;
+    bool can_match_ = true;
     DropTable drop_;
     std::optional<Utf8Converter> converter_;  // only for a default encoding other than UTF-8
-    platform::ReadBuffer raw_, text_, clean_;  // reused by every file of the scan
+    platform::ReadBuffer raw_, text_, clean_, line_;  // reused by every file of the scan
     std::vector<wxg::ResultEntry>* results_ = nullptr;  // where this file's entries go
     std::size_t first_entry_ = 0;  // this file's first entry there; they stay once it all decodes
 

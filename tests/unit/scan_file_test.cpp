@@ -127,6 +127,32 @@ TEST(ScanFile, PatternLanguage)
     EXPECT_EQ(lines("(foo|cost) "), (std::vector<std::int64_t>{1, 4}));
 }
 
+// A plain literal with punctuation deleted is looked for in the text as it
+// stands; a group around it takes the general road. Both must agree.
+TEST(ScanFile, LiteralFinderAgreesWithTheGeneralRoad)
+{
+    TempDir t;
+    const std::string text = "Hello, World!\nHel-lo World\nhello world.\nHELLO...WORLD\nHello Worl\n"
+                             "x, He,llo W!orld, y\nHelloWorld\n" + std::string(300, 'z') + " Hello World\nend";
+    const std::vector<std::string> files{t.write("lf.txt", text), t.write("mixed.txt", "a\r\nHello, World\r\n" + text)};
+    for (const bool ignore_case : {false, true}) {
+        for (const bool one : {false, true}) {
+            for (const std::string& literal : {std::string("Hello World"), std::string("lo W"), std::string("d")}) {
+                const ScanOptions o = options(ignore_case, true, one);
+                EXPECT_EQ(scan(literal, o, files).results, scan("(" + literal + ")", o, files).results)
+                    << literal << (ignore_case ? ", ignoring case" : "") << (one ? ", one" : "");
+            }
+        }
+    }
+    EXPECT_EQ(scan("Hello World", options(false, true, false), {files[0]}).results.size(), 4u);
+    // A literal that holds a deleted byte can never match; the file still decodes.
+    const Outcome comma = scan("Hello,", options(false, true, false), files);
+    EXPECT_TRUE(comma.results.empty());
+    EXPECT_EQ(comma.errors, 0);
+    const std::string bad = t.write("bad.txt", "Hello\n\xff\n");
+    EXPECT_EQ(scan("Hello,", options(false, true, false), {bad}).errors, 1);
+}
+
 TEST(ScanFile, CaseFoldingIsAsciiOnly)
 {
     TempDir t;
