@@ -1,6 +1,8 @@
 // PCRE2 set-up and the two ways of searching: one line, or a buffer of lines.
 #include "scanning/matcher.h"
 
+#include <algorithm>
+
 namespace program {
 namespace {
 
@@ -42,6 +44,35 @@ bool cannot_match_line_feed(std::string_view p)
         }
     }
     return true;
+}
+
+std::vector<std::string_view> top_level_alternatives(std::string_view p)
+{
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '[') {
+            std::size_t j = i + 1;
+            if (j < p.size() && p[j] == '^') ++j;
+            if (j < p.size() && p[j] == ']') ++j;
+            for (; j < p.size() && p[j] != ']'; ++j)
+                if (p[j] == '\\') ++j;
+            i = j;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == '|' && depth == 0) {
+            parts.push_back(p.substr(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    parts.push_back(p.substr(std::min(begin, p.size())));
+    return parts;
 }
 
 std::optional<std::string> literal_of(std::string_view pattern)
@@ -93,6 +124,22 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits)
         jit_stack_.reset(pcre2_jit_stack_create(32 * 1024, limits.jit_stack_bytes, nullptr));
         if (jit_stack_) pcre2_jit_stack_assign(context_.get(), nullptr, jit_stack_.get());
     }
+
+    auto known_first_byte = [](const pcre2_code* code) {
+        uint32_t type = 0;
+        return pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1;
+    };
+    const auto alternatives = top_level_alternatives(pattern);
+    if (!buffer_code_ || known_first_byte(buffer_code_.get()) || alternatives.size() < 2 || alternatives.size() > 4)
+        return;
+    for (const auto alternative : alternatives) {
+        auto part = std::make_unique<Matcher>(alternative, ignore_case, limits);
+        if (!part->buffer_safe() || !known_first_byte(part->buffer_code_.get())) {
+            parts_.clear();
+            return;
+        }
+        parts_.push_back({std::move(part)});
+    }
 }
 
 MatchResult Matcher::run(pcre2_code* code, bool jit, const char* data, std::size_t n, std::size_t offset)
@@ -111,9 +158,44 @@ MatchResult Matcher::search_line(const char* line, std::size_t n)
     return run(line_code_.get(), line_jit_, line, n, 0);
 }
 
+void Matcher::new_buffer()
+{
+    parts_data_ = nullptr;
+}
+
+MatchResult Matcher::search_parts(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
+                                  std::size_t& end)
+{
+    if (data != parts_data_ || n != parts_size_ || offset < parts_offset_)
+        for (Part& part : parts_) part.searched = false;
+    parts_data_ = data;
+    parts_size_ = n;
+    parts_offset_ = offset;
+    const Part* best = nullptr;
+    for (Part& part : parts_) {
+        // A match found earlier still comes first from here if it starts here
+        // or later; "none" stays none.
+        if (!part.searched || (part.found && part.start < offset)) {
+            const MatchResult r = part.matcher->search_buffer(data, n, offset, part.start, part.end);
+            if (r == MatchResult::failed) {
+                failure_ = part.matcher->failure();
+                return r;
+            }
+            part.searched = true;
+            part.found = r == MatchResult::match;
+        }
+        if (part.found && (!best || part.start < best->start)) best = &part;
+    }
+    if (!best) return MatchResult::no_match;
+    start = best->start;
+    end = best->end;
+    return MatchResult::match;
+}
+
 MatchResult Matcher::search_buffer(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
                                    std::size_t& end)
 {
+    if (!parts_.empty()) return search_parts(data, n, offset, start, end);
     const MatchResult r = run(buffer_code_.get(), buffer_jit_, data, n, offset);
     if (r == MatchResult::match) {
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(match_data_.get());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -26,6 +27,9 @@ enum class MatchResult { match, no_match, failed };
 // True when no match of `pattern` can contain a line feed, so that it may be
 // searched for across a whole buffer of lines; false when unsure.
 bool cannot_match_line_feed(std::string_view pattern);
+
+// The alternatives of a pattern's top-level "|", in order (one: no "|").
+std::vector<std::string_view> top_level_alternatives(std::string_view pattern);
 
 // The bytes a pattern matches when it is a plain literal (no live operator,
 // escapes resolved); nullopt otherwise.
@@ -50,8 +54,15 @@ public:
     // "^" matching at every line start. Only when buffer_safe().
     MatchResult search_buffer(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
                               std::size_t& end);
+    // Before search_buffer goes over new contents in the same memory.
+    void new_buffer();
 
 private:
+    // Searches each alternative of `parts_` and takes the leftmost, keeping
+    // each one's next match while the same buffer is searched onwards.
+    MatchResult search_parts(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
+                             std::size_t& end);
+
     struct CodeFree {
         void operator()(pcre2_code* c) const { pcre2_code_free(c); }
     };
@@ -73,6 +84,18 @@ private:
     std::unique_ptr<pcre2_match_context, ContextFree> context_;
     std::unique_ptr<pcre2_jit_stack, StackFree> jit_stack_;
     std::string error_, failure_;
+
+    // A few alternatives that each begin with a known byte, where the whole
+    // pattern does not: the regex engine scans for one byte far faster than
+    // for a set of them, so they are searched one by one.
+    struct Part {
+        std::unique_ptr<Matcher> matcher;
+        bool searched = false, found = false;
+        std::size_t start = 0, end = 0;
+    };
+    std::vector<Part> parts_;
+    const char* parts_data_ = nullptr;  // what the kept matches were found in
+    std::size_t parts_size_ = 0, parts_offset_ = 0;
 };
 
 }  // namespace program

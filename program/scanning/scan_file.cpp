@@ -189,6 +189,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
 
     Matcher& finder = raw ? *raw_finder_ : matcher_;
     if (finder.buffer_safe()) {
+        finder.new_buffer();
         // The buffer is searched in windows of whole lines, so that the
         // budget is looked at between calls into the regex engine. Line
         // numbers are counted only up to the lines that match.

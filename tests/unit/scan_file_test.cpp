@@ -180,6 +180,31 @@ TEST(ScanFile, WholeBufferMatchingAgreesWithLineByLine)
     }
 }
 
+// A few top-level alternatives are searched one by one; the same pattern in
+// a group is searched whole. Both must agree.
+TEST(ScanFile, AlternativesSearchedOneByOneAgreeWithTheWhole)
+{
+    TempDir t;
+    std::string text = "Sherlock Holmes and Doctor Watson\nwatson alone\nHOLMES\nneither\n^cd at start\ncd\n"
+                       "xholmesx watsonwatson\nHolmes\n";
+    for (int i = 0; i < 2000; ++i) text += (i % 97 == 0 ? "and then Watson said\n" : "a line with nothing in it\n");
+    // Pieces of one size in one buffer: a piece without a match, then one with.
+    for (int i = 0; i < 4000; ++i) text += i < 2000 ? "nobody\n" : "Watson\n";
+    const std::string file = t.write("a.txt", text);
+    for (const bool ignore_case : {false, true}) {
+        for (const bool one : {false, true}) {
+            for (const std::string typed : {"Holmes|Watson", "watson|holmes|neither", "^cd|Doc?tor", "a|b|c|d|e"}) {
+                ScanOptions o = options(ignore_case, false, one);
+                o.read_bytes = 7 * 585;  // pieces of whole 7-byte lines below, each the same size
+                EXPECT_EQ(scan(typed, o, {file}).results, scan("(" + typed + ")", o, {file}).results)
+                    << typed << (ignore_case ? ", ignoring case" : "") << (one ? ", one" : "");
+            }
+        }
+    }
+    EXPECT_EQ(top_level_alternatives("a|(b|c)|[|]|d\\|e"),
+              (std::vector<std::string_view>{"a", "(b|c)", "[|]", "d\\|e"}));
+}
+
 TEST(ScanFile, RunawayPatternIsBoundedAndCountsAnError)
 {
     TempDir t;
