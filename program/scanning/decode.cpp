@@ -1,5 +1,5 @@
 // One pass over the bytes does validation, line-end normalisation and
-// punctuation deletion; eight ASCII bytes at a time where it can.
+// punctuation deletion; sixteen ASCII bytes at a time where it can.
 #include "scanning/decode.h"
 
 #include <cerrno>

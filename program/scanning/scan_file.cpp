@@ -39,6 +39,7 @@ std::string spaced_literal(std::string_view literal, const DropTable& drop)
     }
     return pattern;
 }
+
 constexpr std::size_t search_window = 256 * 1024;
 
 }  // namespace
@@ -84,7 +85,6 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
     // Entries go straight into `results` and are taken back out if a later
     // part of the file does not decode.
     results_ = &results;
-    first_entry_ = results.size();
     struct Rollback {
         std::vector<wxg::ResultEntry>& results;
         std::size_t first;
@@ -93,7 +93,7 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
         {
             if (!keep) results.resize(first);
         }
-    } rollback{results, first_entry_};
+    } rollback{results, results.size()};
     number_ = 1;
     any_line_ = false;
     matching_ = can_match_;
@@ -203,7 +203,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
             }
             std::size_t start = 0, end = 0;
             const MatchResult found = finder.search_buffer(data, window_end, pos, start, end);
-            if (found == MatchResult::failed) return matcher_.failure();
+            if (found == MatchResult::failed) return finder.failure();
             if (found == MatchResult::no_match || start >= window_end) {
                 pos = window_end;
                 continue;

@@ -43,8 +43,8 @@ public:
     std::optional<std::string> scan(const std::string& path, std::vector<wxg::ResultEntry>& results);
 
 private:
-    // Decodes and matches the whole lines at the start of text_; returns how
-    // many bytes it used, or the reason the file does not decode.
+    // Decodes and matches the first n bytes of text_ (whole lines); returns
+    // the reason when they do not decode.
     std::optional<std::string> take_lines(const std::string& path, std::size_t n);
     // Matches the decoded lines data[0, n); `number` is the first line's
     // number. With `raw`, the lines still hold their punctuation: candidates
@@ -64,7 +64,6 @@ private:
     std::optional<Utf8Converter> converter_;  // only for a default encoding other than UTF-8
     platform::ReadBuffer raw_, text_, clean_, line_;  // reused by every file of the scan
     std::vector<wxg::ResultEntry>* results_ = nullptr;  // where this file's entries go
-    std::size_t first_entry_ = 0;  // this file's first entry there; they stay once it all decodes
 
     // The state of the file being scanned.
     std::int64_t number_ = 1;
