@@ -1,9 +1,12 @@
-// tilvo-results-bench: times the results screen coming up with N results
-// beside the bare toolkit filling two report lists with the same labels, in
-// alternating rounds, and prints both medians in milliseconds. Needs a display.
+// tilvo-results-bench: times the results screen coming up with N results and
+// measures the memory it takes beyond the results themselves; with --bare,
+// also times the bare toolkit filling two plain report lists with the same
+// labels. Rounds alternate; medians are printed. Needs a display.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,16 @@ using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A field of /proc/self/status in bytes (VmRSS, VmHWM); 0 where there is none.
+long long status_bytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + std::strlen(field) + 1) * 1024;
+    return 0;
 }
 
 double bare_toolkit(const std::vector<wxString>& files, const std::vector<wxString>& lines)
@@ -82,25 +95,39 @@ int main(int argc, char** argv)
 {
     const long n = argc > 1 ? std::atol(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const bool bare = argc > 3 && std::strcmp(argv[3], "--bare") == 0;
     wxg::g.dc = wxg::punctuation_set();
     wxApp::SetInstance(new program::App);
     int wx_argc = 1;
     char* wx_argv[] = {argv[0], nullptr};
     if (!wxEntryStart(wx_argc, wx_argv)) return 1;
-    for (long i = 0; i < n; ++i)
-        wxg::g.results.push_back({"/home/user/notes/chapter" + std::to_string(i % 97) + ".txt", i + 1,
-                                  "the line that matched, number " + std::to_string(i) + "\n"});
-    std::vector<wxString> files, lines;
-    for (const auto& e : wxg::g.results) {
-        files.push_back(program::to_display(program::base_name(e.path)));
-        lines.push_back(program::to_display(program::result_label(e)));
+    results_screen();  // the toolkit's own start-up costs, before anything is measured
+    const long long before = status_bytes("VmRSS:");
+
+    long long own_bytes = 0;  // the results as the list keeps them: lines, entries, paths once
+    for (long i = 0; i < n; ++i) {
+        const std::string path = "/home/user/notes/chapter" + std::to_string(i / 1000) + ".txt";
+        const std::string line = "the line that matched, number " + std::to_string(i) + "\n";
+        if (i % 1000 == 0) own_bytes += static_cast<long long>(path.size());
+        own_bytes += static_cast<long long>(line.size()) + 16;
+        wxg::g.results.append(path, i + 1, line);
     }
-    std::vector<double> bare, screen;
+    std::vector<double> screen, bare_ms;
+    std::vector<wxString> files, lines;
+    if (bare) {
+        for (const auto e : wxg::g.results) {
+            files.push_back(program::to_display(program::base_name(e.path)));
+            lines.push_back(program::to_display(program::result_label(e)));
+        }
+    }
     for (int r = 0; r < rounds; ++r) {
-        bare.push_back(bare_toolkit(files, lines));
+        if (bare) bare_ms.push_back(bare_toolkit(files, lines));
         screen.push_back(results_screen());
     }
-    std::printf("results_screen_ms=%.1f bare_toolkit_ms=%.1f\n", median(screen), median(bare));
+    const long long peak = status_bytes("VmHWM:");
+    std::printf("results_screen_ms=%.1f", median(screen));
+    if (bare) std::printf(" bare_toolkit_ms=%.1f", median(bare_ms));
+    std::printf(" memory_beyond_start=%lld results_bytes=%lld\n", peak - before, own_bytes);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return 0;

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     program::Scanner scanner(program::prepare_pattern(trimmed),
                              program::system_scan_options(ignore_case, ignore_punctuation, one),
                              wxg::punctuation_set());
-    std::vector<wxg::ResultEntry> results;
+    wxg::ResultList results;
     long errors = 0;
     const long files = argc - i;
     for (; i < argc; ++i) {

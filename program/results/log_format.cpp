@@ -1,7 +1,9 @@
 // Log lines and result labels: LF line ends, UTF-8 texts, stored bytes unchanged.
 #include "results/log_format.h"
 
+#include <charconv>
 #include <cwchar>
+#include <iterator>
 
 #include "shell/make.h"
 
@@ -13,9 +15,37 @@ std::string_view base_name(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string result_label(const wxg::ResultEntry& entry)
+std::string result_label(const wxg::ResultView& entry)
 {
     return make({Text{L"Line "}, entry.number, Text{L": "}, Bytes{entry.line}});
+}
+
+LongestLabels longest_labels(const wxg::ResultList& results, std::size_t cap)
+{
+    std::string_view file, path;
+    wxg::ResultView result;  // the longest line; of equal ones, the largest number
+    for (const wxg::ResultView entry : results) {
+        if (entry.path.data() != path.data()) {  // each file's path is held once
+            path = entry.path;
+            if (base_name(path).size() > file.size()) file = base_name(path);
+        }
+        if (entry.line.size() > result.line.size() ||
+            (entry.line.size() == result.line.size() && entry.number > result.number))
+            result = entry;
+    }
+    auto cut = [cap](std::string label) {
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < label.size(); ++i) {
+            const bool continuation = (static_cast<unsigned char>(label[i]) & 0xC0) == 0x80;
+            if (!continuation && ++characters > cap) {
+                label.resize(i);
+                break;
+            }
+        }
+        while (!label.empty() && (label.back() == '\n' || label.back() == '\r')) label.pop_back();
+        return label;
+    };
+    return {cut(std::string(file)), results.empty() ? std::string() : cut(result_label(result))};
 }
 
 std::string log_head(const std::tm& local_time)
@@ -26,20 +56,35 @@ std::string log_head(const std::tm& local_time)
            make({Text{L"Run at: "}, Text{std::wstring_view(when, n)}, Text{L"\n"}});
 }
 
-bool write_log_body(std::FILE* out, const std::vector<wxg::ResultEntry>& results)
+bool write_log_body(std::FILE* out, const wxg::ResultList& results)
 {
-    auto put = [out](const std::string& line) { return std::fwrite(line.data(), 1, line.size(), out) == line.size(); };
-    if (!put(make({Bytes{"Number of results: "}, static_cast<std::int64_t>(results.size()), Text{L".\n"}})))
-        return false;
-    const std::string* last_path = nullptr;  // equals no path at first
-    for (const auto& entry : results) {
-        if (!last_path || *last_path != entry.path) {
-            if (!put(make({Bytes{base_name(entry.path)}, Text{L": "}, Bytes{entry.path}, Text{L"\n"}}))) return false;
+    // The lines are joined as make joins them, into one buffer that goes out
+    // a megabyte at a time: a call of make per line would cost more than the
+    // writing itself.
+    constexpr std::size_t flush_at = 1 << 20;
+    std::string buffer;
+    buffer.reserve(flush_at + 4096);
+    auto flush = [&] {
+        const bool ok = std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size();
+        buffer.clear();
+        return ok;
+    };
+    append_make(buffer, {Bytes{"Number of results: "}, static_cast<std::int64_t>(results.size()), Text{L".\n"}});
+    std::string_view last_path;
+    bool first = true;  // the first entry's path differs from the last path
+    char digits[24];
+    for (const wxg::ResultView entry : results) {
+        if (first || entry.path != last_path) {
+            const std::string_view name = base_name(entry.path);
+            buffer.append(name).append(": ").append(entry.path).push_back('\n');
         }
-        last_path = &entry.path;
-        if (!put(make({Text{L"  Line "}, entry.number, Text{L": "}, Bytes{entry.line}, Text{L"\n"}}))) return false;
+        first = false;
+        last_path = entry.path;
+        const auto number = std::to_chars(std::begin(digits), std::end(digits), entry.number).ptr;
+        buffer.append("  Line ").append(digits, number).append(": ").append(entry.line).push_back('\n');
+        if (buffer.size() >= flush_at && !flush()) return false;
     }
-    return true;
+    return flush();
 }
 
 }  // namespace program

@@ -1,19 +1,41 @@
 // The results screen: two report lists kept in step (file names, and line
 // numbers with lines), opening a result's file, and going back to the form.
+#include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include <wx/button.h>
-#include <wx/wupdlock.h>
 
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "results/log_format.h"
+#include "results/virtual_list.h"
 #include "setup/pattern.h"
 #include "shell/mywin.h"
 #include "shell/screen_layout.h"
 #include "shell/wxg.h"
 
 namespace program {
+namespace {
+
+// Each column as wide as its longest label (up to a cap, past which a row
+// scrolls sideways), and each list about twenty rows tall and a fifth as wide
+// as the search form, whose window the results screen shares.
+void size_result_lists(wxListView* files, wxListView* lines, int form_width)
+{
+    const LongestLabels longest = longest_labels(wxg::g.results, 120);
+    const int width = std::max(form_width / 5 - 10, 200);
+    for (auto [list, label] : {std::pair{files, &longest.file}, std::pair{lines, &longest.result}}) {
+        const int text = list->GetTextExtent(to_display(*label)).x;
+        list->SetColumnWidth(0, std::max(text + 4 * list->GetCharWidth(), width - 30));
+        wxRect first_row;
+        const int row = list->GetItemCount() > 0 && list->GetItemRect(0, first_row) ? first_row.height
+                                                                                   : list->GetCharHeight() + 6;
+        list->SetInitialSize(wxSize(width, 21 * row + list->GetCharHeight() + 16));
+    }
+}
+
+}  // namespace
 
 void Mywin::display_results()
 {
@@ -24,15 +46,17 @@ void Mywin::display_results()
     t4 = nullptr;
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
+    const auto& results = wxg::g.results;
 
-    info1 = new wxListView(p, -1, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    // The rows are made from `results` when the list shows them.
+    info1 = new VirtualList(p, [&results](long i) { return to_display(base_name(results.path(static_cast<std::size_t>(i)))); });
     add_to_row(row, info1);
     info1->InsertColumn(0, "File.");
     info1->Bind(wxEVT_LIST_ITEM_SELECTED, &Mywin::change1, this);
     info1->Bind(wxEVT_LIST_ITEM_ACTIVATED, &Mywin::acti, this);
     info1->SetName("Files.");
 
-    info2 = new wxListView(p, -1, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    info2 = new VirtualList(p, [&results](long i) { return to_display(result_label(results[static_cast<std::size_t>(i)])); });
     add_to_row(row, info2);
     info2->InsertColumn(0, "Result.");
     info2->Bind(wxEVT_LIST_ITEM_SELECTED, &Mywin::change2, this);
@@ -48,15 +72,10 @@ void Mywin::display_results()
     button("Back.", &Mywin::goback);
     button("Exit!", &Mywin::endit);
 
-    const auto& results = wxg::g.results;
-    {
-        wxWindowUpdateLocker freeze_files(info1), freeze_lines(info2);
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            const long index = static_cast<long>(i);
-            info1->InsertItem(index, to_display(base_name(results[i].path)));
-            info2->InsertItem(index, to_display(result_label(results[i])));
-        }
-    }
+    const long count = static_cast<long>(results.size());
+    info1->SetItemCount(count);
+    info2->SetItemCount(count);
+    size_result_lists(info1, info2, panel->GetBestSize().x);
     if (!results.empty()) {
         info1->Focus(0);
         info1->Select(0);
@@ -92,7 +111,7 @@ void Mywin::acti(wxListEvent&)
     const long item = info1->GetFocusedItem();
     const auto& results = wxg::g.results;
     if (item < 0 || static_cast<std::size_t>(item) >= results.size()) return;
-    const std::string& path = results[static_cast<std::size_t>(item)].path;
+    const std::string path(results.path(static_cast<std::size_t>(item)));
     if (const auto failure = platform::open_with_default_app(path))
         std::cerr << "Tilvo File Searcher: cannot open " << printable(path) << ": " << *failure << std::endl;
 }

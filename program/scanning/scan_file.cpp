@@ -40,7 +40,7 @@ std::string spaced_literal(std::string_view literal, const DropTable& drop)
     return pattern;
 }
 
-constexpr std::size_t search_window = 256 * 1024;
+constexpr std::size_t search_window = 32 * 1024;  // the runaway bound is looked at between windows
 
 }  // namespace
 
@@ -75,7 +75,7 @@ Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view
     }
 }
 
-std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wxg::ResultEntry>& results)
+std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultList& results)
 {
     const bool utf8 = options_.encoding == "UTF-8";
     if (!utf8 && !converter_->ok()) return "unknown text encoding " + options_.encoding;
@@ -86,20 +86,20 @@ std::optional<std::string> Scanner::scan(const std::string& path, std::vector<wx
     // part of the file does not decode.
     results_ = &results;
     struct Rollback {
-        std::vector<wxg::ResultEntry>& results;
+        wxg::ResultList& results;
         std::size_t first;
         bool keep = false;
         ~Rollback()
         {
-            if (!keep) results.resize(first);
+            if (!keep) results.truncate(first);
         }
     } rollback{results, results.size()};
     number_ = 1;
     any_line_ = false;
     matching_ = can_match_;
     match_failure_.reset();
-    windows_ = 0;
-    deadline_ = Clock::now() + options_.budget;
+    matching_time_ = {};
+    matched_bytes_ = 0;
 
     const std::size_t read_size = options_.read_bytes;
     std::string error;
@@ -161,29 +161,52 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
     // not for a literal that has its own finder (if no CR needs rewriting).
     const bool raw = options_.ignore_punctuation && (raw_finder_ || !can_match_) &&
                      std::memchr(text_.data(), '\r', n) == nullptr;
-    const auto decoded =
-        normalise_text(text_.data(), n, options_.ignore_punctuation && !raw ? &drop_ : nullptr, clean_);
+    const bool dropping = options_.ignore_punctuation && !raw;
+    const auto decoded = normalise_text(text_.data(), n, dropping ? &drop_ : nullptr, clean_);
     if (!decoded) return std::string("the file is not text in ") + options_.encoding;
-    const std::string_view text = decoded->text;
-    if (text.empty()) return std::nullopt;
+    if (n == 0) return std::nullopt;
     any_line_ = true;
+    const std::string_view text = decoded->text;
+    // A last line without a line end that held only punctuation is still a
+    // line: empty once its punctuation is gone, but there to be matched.
+    const char last = text_.data()[n - 1];
+    const bool empty_last_line = dropping && last != '\n' && last != '\r' && (text.empty() || text.back() == '\n');
     const std::int64_t first_number = number_;
     number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
     if (!matching_ || !matcher_.ok()) return std::nullopt;
-    if (auto failure = match_lines(path, text.data(), text.size(), first_number, raw)) {
+    call_started_ = Clock::now();
+    auto failure = match_lines(path, text.data(), text.size(), first_number, raw);
+    if (!failure && empty_last_line && matching_) {
+        const MatchResult found = matcher_.search_line("", 0);
+        if (found == MatchResult::failed) failure = matcher_.failure();
+        else if (found == MatchResult::match) add(path, number_, {});
+    }
+    matching_time_ += Clock::now() - call_started_;
+    matched_bytes_ += text.size();
+    if (failure) {
         match_failure_ = std::move(failure);
         matching_ = false;  // the rest of the file is still decoded
     }
     return std::nullopt;
 }
 
+bool Scanner::runaway(std::size_t done) const
+{
+    const auto spent = matching_time_ + (Clock::now() - call_started_);
+    const double earned_seconds = static_cast<double>(matched_bytes_ + done) / static_cast<double>(options_.pace);
+    return spent > options_.budget + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(earned_seconds));
+}
+
+void Scanner::add(const std::string& path, std::int64_t number, std::string_view line)
+{
+    results_->append(path, number, line);
+    if (options_.one) matching_ = false;
+}
+
 std::optional<std::string> Scanner::match_lines(const std::string& path, const char* data, std::size_t n,
                                                 std::int64_t number, bool raw)
 {
-    auto add = [&](std::int64_t line_number, std::string_view line) {
-        results_->emplace_back(wxg::ResultEntry{path, line_number, std::string(line)});
-        if (options_.one) matching_ = false;
-    };
     std::size_t pos = 0;  // always the start of a line
     unsigned rounds = 0;
 
@@ -197,7 +220,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
         std::size_t counted = 0;  // `number` is the number of the line that starts here
         while (pos < n) {
             if (pos >= window_end) {
-                if (windows_++ > 0 && Clock::now() > deadline_) return time_out;
+                if (pos > 0 && runaway(pos)) return time_out;
                 if (!matching_) return std::nullopt;
                 window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
             }
@@ -221,7 +244,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
                 hit = again == MatchResult::match;
             }
             if (hit) {
-                add(number, line);
+                add(path, number, line);
                 if (!matching_) return std::nullopt;
             }
             pos = counted = to;
@@ -235,12 +258,12 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
         const MatchResult found = matcher_.search_line(data + pos, to - pos);
         if (found == MatchResult::failed) return matcher_.failure();
         if (found == MatchResult::match) {
-            add(number, std::string_view(data + pos, to - pos));
+            add(path, number, std::string_view(data + pos, to - pos));
             if (!matching_) return std::nullopt;
         }
         pos = to;
         ++number;
-        if ((++rounds & 15) == 0 && Clock::now() > deadline_) return time_out;
+        if ((++rounds & 15) == 0 && runaway(pos)) return time_out;
     }
     return std::nullopt;
 }

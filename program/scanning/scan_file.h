@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/files.h"
 #include "scanning/decode.h"
@@ -22,7 +22,13 @@ struct ScanOptions {
     bool one = false;  // at most one result per file
     std::string encoding = "UTF-8";  // the system's default text encoding
     std::size_t max_line_bytes = SIZE_MAX;  // a longer line fails instead of filling memory
-    std::chrono::milliseconds budget{3000};  // matching time one file may take
+    // Runaway matching is bounded by the time spent matching a file (reading
+    // and decoding do not count): `budget` to start with, and one second more
+    // for every `pace` bytes matched. Ordinary patterns match hundreds of
+    // times faster than that pace, so a big file never reaches the bound; a
+    // runaway pattern falls behind at once and fails within `budget`.
+    std::chrono::milliseconds budget{3000};
+    std::size_t pace = 1 << 20;
     std::size_t read_bytes = 256 * 1024;  // how much is read at a time
     MatchLimits limits;
 };
@@ -40,7 +46,7 @@ public:
     // Appends the file's entries to `results`; they stay only once the whole
     // file has decoded. On failure returns the reason: entries found before a
     // matching failure stay, and a file that does not decode keeps none.
-    std::optional<std::string> scan(const std::string& path, std::vector<wxg::ResultEntry>& results);
+    std::optional<std::string> scan(const std::string& path, wxg::ResultList& results);
 
 private:
     // Decodes and matches the first n bytes of text_ (whole lines); returns
@@ -63,15 +69,22 @@ private:
     DropTable drop_;
     std::optional<Utf8Converter> converter_;  // only for a default encoding other than UTF-8
     platform::ReadBuffer raw_, text_, clean_, line_;  // reused by every file of the scan
-    std::vector<wxg::ResultEntry>* results_ = nullptr;  // where this file's entries go
+    wxg::ResultList* results_ = nullptr;  // where this file's entries go
 
     // The state of the file being scanned.
     std::int64_t number_ = 1;
     bool any_line_ = false;
     bool matching_ = true;  // false once `one` is satisfied or matching failed
     std::optional<std::string> match_failure_;
-    std::chrono::steady_clock::time_point deadline_;
-    std::size_t windows_ = 0;  // buffer windows searched so far
+    std::chrono::steady_clock::duration matching_time_{};  // spent matching this file before this call
+    std::uint64_t matched_bytes_ = 0;                      // bytes matched before this call
+    std::chrono::steady_clock::time_point call_started_;   // when this call into match_lines began
+
+    // Whether matching, `done` bytes into the current call, has fallen
+    // behind the runaway bound.
+    bool runaway(std::size_t done) const;
+    // Appends an entry of this file; with `one`, matching of the file ends.
+    void add(const std::string& path, std::int64_t number, std::string_view line);
 };
 
 }  // namespace program

@@ -6,28 +6,18 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "shell/path_list.h"
+#include "shell/result_list.h"
 
 namespace wxg {
-
-// One matching line: the scanned path, its line number from 1, and the
-// matched bytes (with the line's own line feed when it has one).
-struct ResultEntry {
-    std::string path;
-    std::int64_t number = 0;
-    std::string line;
-
-    bool operator==(const ResultEntry&) const = default;
-};
 
 struct State {
     std::string dc;                        // the 32 ASCII punctuation bytes
     program::PathList files;               // UTF-8 paths to scan, in collection order
     std::int64_t filepos = -1;             // -1 collecting or idle; else next file to scan
     std::optional<std::string> currently;  // the directory the worker entered last (UTF-8)
-    std::vector<ResultEntry> results;      // matches of the current scan, in scan order
+    ResultList results;                    // matches of the current scan, in scan order
     std::int64_t errors = 0;               // files of the current scan that failed
     std::mutex mutex;                      // guards files, filepos and currently
 };

@@ -48,7 +48,7 @@ class ResultsTest : public WindowTest {
 protected:
     void show(std::vector<ResultEntry> results)
     {
-        wxg::g.results = std::move(results);
+        wxg::g.results = wxg::ResultList(results);
         wxg::g.filepos = static_cast<std::int64_t>(wxg::g.results.size());
         win->wait_for_complete();  // a secondary screen for the results to replace
         win->timer->Stop();

@@ -15,7 +15,7 @@ std::string body(const std::vector<ResultEntry>& results)
     char* data = nullptr;
     std::size_t size = 0;
     std::FILE* out = ::open_memstream(&data, &size);
-    EXPECT_TRUE(write_log_body(out, results));
+    EXPECT_TRUE(write_log_body(out, wxg::ResultList(results)));
     std::fclose(out);
     std::string text(data, size);
     std::free(data);

@@ -33,7 +33,9 @@ Outcome scan(const std::string& typed, const ScanOptions& o, const std::vector<s
 {
     Scanner scanner(prepare_pattern(trim_spaces(typed)), o, wxg::punctuation_set());
     Outcome out;
-    for (const auto& p : paths) out.errors += scanner.scan(p, out.results).has_value();
+    wxg::ResultList results;
+    for (const auto& p : paths) out.errors += scanner.scan(p, results).has_value();
+    out.results = results.to_vector();
     return out;
 }
 
@@ -224,12 +226,82 @@ TEST(ScanFile, BudgetForTheWholeFileKeepsEarlierEntries)
     const std::string file = t.write("slow.txt", text);
     ScanOptions o = options(false, false, false);
     o.budget = std::chrono::milliseconds(1);
+    o.pace = std::size_t{1} << 40;  // the matched bytes earn next to nothing
     // Slow on every line but under the match limit, searched across the
     // buffer and line by line (a negated class forces the latter).
     for (const char* typed : {"hit|.*.*(q|r)", "hit|[^b]?.*.*(q|r)"}) {
         const Outcome out = scan(typed, o, {file});
         EXPECT_EQ(out.errors, 1) << typed;
         EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "hit\n"}})) << typed;
+    }
+}
+
+// A big file is never failed for its size or its number of matches: only
+// matching slower than the pace counts against the budget.
+TEST(ScanFile, MatchOnEveryLineOutlastsTheBudget)
+{
+    TempDir t;
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "every line, here: " + std::to_string(i) + "\n";
+    const std::string file = t.write("dense.txt", text);
+    for (const bool punctuation : {false, true}) {
+        // Across the buffer, line by line, and (with punctuation deleted) the literal's own finder.
+        for (const char* typed : {"e", "[^x]?e", "every line"}) {
+            ScanOptions o = options(false, punctuation, false);
+            o.budget = std::chrono::milliseconds(1);  // far less than the scan takes
+            const auto start = std::chrono::steady_clock::now();
+            const Outcome out = scan(typed, o, {file});
+            ASSERT_GT(std::chrono::steady_clock::now() - start, o.budget);
+            EXPECT_EQ(out.errors, 0) << typed;
+            EXPECT_EQ(out.results.size(), 200000u) << typed;
+            EXPECT_EQ(out.results.back().number, 200000) << typed;
+        }
+    }
+}
+
+TEST(ScanFile, SlowPatternFailsWithinItsBudget)
+{
+    TempDir t;
+    std::string text = "xy\n";
+    for (int i = 0; i < 2000; ++i) text += "y" + std::string(200, 'a') + "x\n";  // under the match limit, slowly
+    const std::string file = t.write("slow.txt", text);
+    ScanOptions o = options(false, false, false);
+    o.budget = std::chrono::milliseconds(100);
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome out = scan(".*.*.*.*xy", o, {file});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(out.errors, 1);
+    EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "xy\n"}}));
+}
+
+// With punctuation deleted, a line that held only punctuation is an empty
+// line, the last one of a file too.
+TEST(ScanFile, LineOfPunctuationOnlyIsStillALine)
+{
+    TempDir t;
+    struct Case {
+        std::string text;
+        std::vector<ResultEntry> expected;  // for ".*", path filled in below
+    };
+    const std::vector<Case> cases{
+        {"-", {{"", 1, ""}}},
+        {"-\n-", {{"", 1, "\n"}, {"", 2, ""}}},
+        {"--\r\n.,;", {{"", 1, "\n"}, {"", 2, ""}}},
+        {"-\n!!\n", {{"", 1, "\n"}, {"", 2, "\n"}}},
+        {"a\n-", {{"", 1, "a\n"}, {"", 2, ""}}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string file = t.write("p" + std::to_string(i), cases[i].text);
+        std::vector<ResultEntry> expected = cases[i].expected;
+        for (auto& e : expected) e.path = file;
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{256 * 1024}}) {
+            ScanOptions o = options(false, true, false);
+            o.read_bytes = piece;
+            const Outcome out = scan(".*", o, {file});
+            EXPECT_EQ(out.errors, 0) << "case " << i;
+            EXPECT_EQ(out.results, expected) << "case " << i << ", pieces of " << piece;
+        }
+        EXPECT_EQ(scan("(x", options(false, true, false), {file}).errors, 1) << "case " << i;
     }
 }
 

@@ -1,0 +1,107 @@
+// ResultList storage: 32 MiB line blocks (a longer line gets a block of its
+// own), entry chunks of 1 MiB, and lookups by binary search over few items.
+#include "shell/result_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace wxg {
+namespace {
+constexpr std::size_t block_bytes = 32 << 20;
+}
+
+ResultList::ResultList(const std::vector<ResultEntry>& entries)
+{
+    for (const auto& e : entries) append(e.path, e.number, e.line);
+}
+
+void ResultList::append(std::string_view path, std::int64_t number, std::string_view line)
+{
+    if (files_.empty() || files_.back().path != path) files_.push_back({std::string(path), size_});
+    if (blocks_.empty() || line.size() > blocks_.back().memory.size() - blocks_.back().used) {
+        const std::uint64_t base = blocks_.empty() ? 0 : blocks_.back().base + blocks_.back().memory.size();
+        blocks_.push_back({program::platform::LargeBlock(std::max(block_bytes, line.size())), base, 0, size_});
+    }
+    Block& block = blocks_.back();
+    if ((size_ & (chunk_size - 1)) == 0 && (size_ >> chunk_bits) == chunks_.size())
+        chunks_.push_back(std::make_unique_for_overwrite<Entry[]>(chunk_size));
+    chunks_[size_ >> chunk_bits][size_ & (chunk_size - 1)] = {block.base + block.used, number};
+    if (!line.empty()) std::memcpy(block.memory.data() + block.used, line.data(), line.size());
+    block.used += line.size();
+    ++size_;
+}
+
+void ResultList::truncate(std::size_t n)
+{
+    if (n >= size_) return;
+    while (!files_.empty() && files_.back().first >= n) files_.pop_back();
+    const std::uint64_t cut = entry(n).start;
+    while (!blocks_.empty() && blocks_.back().first >= n) blocks_.pop_back();
+    if (!blocks_.empty() && cut >= blocks_.back().base && cut < blocks_.back().base + blocks_.back().memory.size())
+        blocks_.back().used = cut - blocks_.back().base;
+    size_ = n;
+    chunks_.resize((n + chunk_size - 1) >> chunk_bits);
+}
+
+std::size_t ResultList::file_of(std::size_t i) const
+{
+    const auto after = std::upper_bound(files_.begin(), files_.end(), i,
+                                        [](std::size_t index, const File& f) { return index < f.first; });
+    return static_cast<std::size_t>(after - files_.begin()) - 1;
+}
+
+std::size_t ResultList::block_of(std::size_t i) const
+{
+    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), i,
+                                        [](std::size_t index, const Block& b) { return index < b.first; });
+    return static_cast<std::size_t>(after - blocks_.begin()) - 1;
+}
+
+ResultView ResultList::view(std::size_t i, std::size_t file, std::size_t block) const
+{
+    const Block& b = blocks_[block];
+    const Entry& e = entry(i);
+    // A line ends where the next one begins, or where its block's lines end.
+    const bool next_here = i + 1 < size_ && (block + 1 == blocks_.size() || i + 1 < blocks_[block + 1].first);
+    const std::uint64_t end = next_here ? entry(i + 1).start : b.base + b.used;
+    return {files_[file].path, e.number,
+            std::string_view(b.memory.data() + (e.start - b.base), static_cast<std::size_t>(end - e.start))};
+}
+
+ResultView ResultList::operator[](std::size_t i) const { return view(i, file_of(i), block_of(i)); }
+
+ResultList::const_iterator::const_iterator(const ResultList* list, std::size_t index) : list_(list), index_(index)
+{
+    if (index_ < list_->size_) {
+        file_ = list_->file_of(index_);
+        block_ = list_->block_of(index_);
+    }
+}
+
+ResultView ResultList::const_iterator::operator*() const { return list_->view(index_, file_, block_); }
+
+ResultList::const_iterator& ResultList::const_iterator::operator++()
+{
+    ++index_;
+    if (index_ < list_->size_) {
+        while (file_ + 1 < list_->files_.size() && list_->files_[file_ + 1].first <= index_) ++file_;
+        while (block_ + 1 < list_->blocks_.size() && list_->blocks_[block_ + 1].first <= index_) ++block_;
+    }
+    return *this;
+}
+
+bool ResultList::operator==(const std::vector<ResultEntry>& entries) const
+{
+    return std::equal(begin(), end(), entries.begin(), entries.end(),
+                      [](const ResultView& a, const ResultEntry& b) { return a == b; });
+}
+
+std::vector<ResultEntry> ResultList::to_vector() const
+{
+    std::vector<ResultEntry> out;
+    out.reserve(size_);
+    for (const ResultView e : *this) out.push_back({std::string(e.path), e.number, std::string(e.line)});
+    return out;
+}
+
+}  // namespace wxg

@@ -1,0 +1,121 @@
+// ResultList: the matches of a search, kept compactly. The lines lie end to
+// end in large blocks, each file's path is kept once, and an entry is 16 bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/memory.h"
+
+namespace wxg {
+
+// One matching line: the scanned path, its line number from 1, and the
+// matched bytes (with the line's own line feed when it has one).
+struct ResultEntry {
+    std::string path;
+    std::int64_t number = 0;
+    std::string line;
+
+    bool operator==(const ResultEntry&) const = default;
+};
+
+// An entry as the list holds it; the views stay valid until the list
+// changes.
+struct ResultView {
+    std::string_view path;
+    std::int64_t number = 0;
+    std::string_view line;
+
+    bool operator==(const ResultView&) const = default;
+    bool operator==(const ResultEntry& e) const { return path == e.path && number == e.number && line == e.line; }
+};
+
+class ResultList {
+public:
+    ResultList() = default;
+    explicit ResultList(const std::vector<ResultEntry>& entries);
+    ResultList(ResultList&&) noexcept = default;
+    ResultList& operator=(ResultList&&) noexcept = default;
+    ResultList(const ResultList&) = delete;
+    ResultList& operator=(const ResultList&) = delete;
+
+    // Adds an entry after the last one. Entries of one path follow each
+    // other, as the scan appends a file's matches before the next file's.
+    void append(std::string_view path, std::int64_t number, std::string_view line);
+    // Takes back every entry from `n` on (a file that failed to decode).
+    void truncate(std::size_t n);
+    void clear() { *this = ResultList(); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    ResultView operator[](std::size_t i) const;
+    std::string_view path(std::size_t i) const { return files_[file_of(i)].path; }
+
+    // Reads the entries in order without looking anything up twice.
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = ResultView;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ResultView;
+
+        ResultView operator*() const;
+        const_iterator& operator++();
+        const_iterator operator++(int)
+        {
+            auto old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+    private:
+        friend class ResultList;
+        const_iterator(const ResultList* list, std::size_t index);
+
+        const ResultList* list_ = nullptr;
+        std::size_t index_ = 0, file_ = 0, block_ = 0;
+    };
+    using iterator = const_iterator;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+    bool operator==(const std::vector<ResultEntry>& entries) const;
+    std::vector<ResultEntry> to_vector() const;
+
+private:
+    struct Entry {
+        std::uint64_t start;  // where the line begins: a block's base plus an offset in it
+        std::int64_t number;
+    };
+    struct File {
+        std::string path;
+        std::size_t first;  // index of its first entry
+    };
+    struct Block {
+        program::platform::LargeBlock memory;
+        std::uint64_t base;  // offsets of this block start here
+        std::size_t used;
+        std::size_t first;   // index of its first entry
+    };
+    static constexpr std::size_t chunk_bits = 16;  // entries are kept 65,536 to a chunk
+    static constexpr std::size_t chunk_size = std::size_t{1} << chunk_bits;
+
+    const Entry& entry(std::size_t i) const { return chunks_[i >> chunk_bits][i & (chunk_size - 1)]; }
+    std::size_t file_of(std::size_t i) const;
+    std::size_t block_of(std::size_t i) const;
+    ResultView view(std::size_t i, std::size_t file, std::size_t block) const;
+
+    std::vector<std::unique_ptr<Entry[]>> chunks_;
+    std::vector<File> files_;
+    std::vector<Block> blocks_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace wxg
