@@ -1,6 +1,10 @@
 // tilvo-screenshot: opens the main window and saves a picture of the search
-// form as a PNG, for the README. Run it in a display (see scripts/screenshot).
+// form, or with --results of the results screen of a small search, as a PNG
+// for the README. Run it in a display (see scripts/screenshot).
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -14,11 +18,12 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: tilvo-screenshot OUT.png\n";
+    const bool results = argc == 3 && std::string_view(argv[1]) == "--results";
+    if (argc != 2 && !results) {
+        std::cerr << "usage: tilvo-screenshot [--results] OUT.png\n";
         return 2;
     }
-    const wxString out = argv[1];
+    const wxString out = argv[argc - 1];
     wxg::g.dc = wxg::punctuation_set();
     wxApp::SetInstance(new program::App);
     int wx_argc = 1;
@@ -32,6 +37,21 @@ int main(int argc, char** argv)
     win->t2->SetValue("buy milk");
     win->t1->SetValue("/home/user/notes");
     win->t2->SetFocus();
+    if (results) {
+        const char* notes = "/home/user/notes/";
+        const std::vector<wxg::ResultEntry> found{
+            {std::string(notes) + "shopping.txt", 2, "buy milk and bread on the way home\n"},
+            {std::string(notes) + "shopping.txt", 5, "milk again, the oat one this time\n"},
+            {std::string(notes) + "week/monday.txt", 14, "Remember to buy milk before the shop closes at eight\n"},
+            {std::string(notes) + "week/thursday.txt", 3, "No milk needed: the fridge is full until Saturday\n"},
+            {std::string(notes) + "recipes/pancakes.txt", 7, "300 ml milk, 2 eggs, 120 g flour, a pinch of salt"},
+        };
+        wxg::g.results = wxg::ResultList(found);
+        win->t2->SetValue("milk");
+        win->wait_for_complete();  // the screen that the results replace
+        win->timer->Stop();
+        win->display_results();
+    }
     wxGUIEventLoop loop;
     wxTimer wait;
     bool saved = false;

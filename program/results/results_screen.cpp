@@ -122,7 +122,7 @@ void Mywin::goback(wxCommandEvent&)
     panel2 = nullptr;
     info1 = info2 = nullptr;  // they went with the screen
     wxg::g.filepos = -1;
-    wxg::g.results = {};
+    wxg::g.results.clear();  // a new, empty list: its memory goes back to the system
     showpanel(panel);
     t2->SetFocus();
 }

@@ -37,7 +37,10 @@ struct ResultView {
 
 class ResultList {
 public:
+    // Lines go into blocks of at least `block_bytes` (the system may round
+    // it up); a longer line gets a block of its own.
     ResultList() = default;
+    explicit ResultList(std::size_t block_bytes) : block_bytes_(block_bytes) {}
     explicit ResultList(const std::vector<ResultEntry>& entries);
     ResultList(ResultList&&) noexcept = default;
     ResultList& operator=(ResultList&&) noexcept = default;
@@ -49,7 +52,7 @@ public:
     void append(std::string_view path, std::int64_t number, std::string_view line);
     // Takes back every entry from `n` on (a file that failed to decode).
     void truncate(std::size_t n);
-    void clear() { *this = ResultList(); }
+    void clear();
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -116,6 +119,7 @@ private:
     std::vector<File> files_;
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
+    std::size_t block_bytes_ = 32 << 20;
 };
 
 }  // namespace wxg

@@ -121,6 +121,51 @@ TEST_F(ResultsTest, ArrowKeysMoveBothLists)
     EXPECT_TRUE(win->info1->IsSelected(2));
 }
 
+// Every column is as wide as its longest label, so that a typical line is
+// read whole; a very long line is cut only at the cap and scrolls sideways.
+TEST_F(ResultsTest, ColumnsFitTheirLongestLabel)
+{
+    const std::string typical = "Remember to buy milk before the shop closes at eight, and bread\n";
+    show({{"/home/user/notes/a-rather-long-file-name-for-notes.txt", 14, typical},
+          {"/home/user/notes/b.txt", 1, "milk\n"},
+          {"/home/user/notes/c.txt", 2, std::string(500, 'm') + "\n"}});
+    auto column_fits = [](wxListView* list, const wxString& text) {
+        return list->GetColumnWidth(0) >= list->GetTextExtent(text).x;
+    };
+    EXPECT_TRUE(column_fits(win->info1, "a-rather-long-file-name-for-notes.txt"));
+    EXPECT_TRUE(column_fits(win->info2, "Line 14: " + wxString::FromUTF8(typical)));
+    EXPECT_TRUE(column_fits(win->info2, "Line 2: " + wxString(110, 'm')));
+    EXPECT_FALSE(column_fits(win->info2, "Line 2: " + wxString(500, 'm')));  // capped
+    for (wxListView* list : {win->info1, win->info2}) {
+        wxRect row;
+        ASSERT_TRUE(list->GetItemRect(0, row));
+        EXPECT_GE(list->GetClientSize().y, 18 * row.height);  // about twenty rows
+        EXPECT_GE(list->GetSize().x, 250);
+    }
+    EXPECT_LE(win->GetSize().x, win->panel->GetBestSize().x + 50);  // the form's width, about
+}
+
+// A million results come up at once: the rows are made only when shown.
+TEST_F(ResultsTest, AMillionResultsComeUpAndStayInStep)
+{
+    wxg::ResultList many;
+    for (int i = 0; i < 1000000; ++i)
+        many.append("/logs/day" + std::to_string(i / 100000) + ".log", i % 100000 + 1, "entry " + std::to_string(i) + "\n");
+    wxg::g.results = std::move(many);
+    win->wait_for_complete();
+    win->timer->Stop();
+    win->display_results();
+    EXPECT_EQ(win->info1->GetItemCount(), 1000000);
+    EXPECT_EQ(win->info2->GetItemCount(), 1000000);
+    EXPECT_EQ(win->info1->GetItemText(999999), "day9.log");
+    EXPECT_EQ(win->info2->GetItemText(999999), "Line 100000: entry 999999\n");
+    EXPECT_TRUE(win->info2->IsSelected(0));
+    win->info2->Focus(654321);
+    win->info2->Select(654321);
+    EXPECT_EQ(win->info1->GetFocusedItem(), 654321);
+    EXPECT_TRUE(win->info1->IsSelected(654321));
+}
+
 TEST_F(ResultsTest, ActivationOpensTheFocusedRowsFileAsOneArgument)
 {
     TempDir t;

@@ -1,0 +1,72 @@
+// The compact result list: it gives back the triples it was given, in order,
+// across files and blocks, and takes back a failed file's entries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/result_list.h"
+
+namespace wxg {
+namespace {
+
+TEST(ResultList, GivesBackTheTriplesInOrder)
+{
+    const std::vector<ResultEntry> example{{"C:\\work\\notes\\shopping.txt", 2, "buy milk\n"},
+                                           {"C:\\work\\notes\\shopping.txt", 5, "milk again\n"},
+                                           {"C:\\work\\notes\\sub\\a.txt", 1, ""},
+                                           {"C:\\work\\notes\\sub\\a.txt", 2, "milk"},
+                                           {"C:\\work\\notes\\shopping.txt", 9, "\n"}};
+    const ResultList list(example);
+    ASSERT_EQ(list.size(), example.size());
+    for (std::size_t i = 0; i < example.size(); ++i) {
+        EXPECT_EQ(list[i], example[i]) << "entry " << i;
+        EXPECT_EQ(list.path(i), example[i].path) << "entry " << i;
+    }
+    EXPECT_EQ(list.to_vector(), example);
+    EXPECT_TRUE(list == example);
+    EXPECT_TRUE(ResultList().empty());
+}
+
+constexpr std::size_t small_blocks = 1 << 20;  // the system rounds this up to a few MiB at most
+const std::string huge(5 << 20, 'h');          // longer than any such block
+
+// A line longer than a block gets one of its own; lines around it stay whole.
+TEST(ResultList, LinesLongerThanABlock)
+{
+    std::vector<ResultEntry> expected;
+    for (int i = 0; i < 3; ++i) expected.push_back({"/a", i + 1, "short " + std::to_string(i) + "\n"});
+    expected.push_back({"/b", 1, huge});
+    expected.push_back({"/b", 2, "after\n"});
+    expected.push_back({"/c", 7, huge + "\n"});
+    ResultList list(small_blocks);
+    for (const auto& e : expected) list.append(e.path, e.number, e.line);
+    EXPECT_EQ(list.to_vector(), expected);
+    EXPECT_EQ(list[3].line.size(), huge.size());
+    EXPECT_EQ(list[4].line, "after\n");
+}
+
+TEST(ResultList, TruncateTakesBackTheLastFilesEntries)
+{
+    for (const std::size_t keep : {0, 1, 2, 3, 4, 5, 6}) {
+        ResultList list(small_blocks);
+        list.append("/a", 1, "one\n");
+        list.append("/a", 2, "two\n");
+        list.append("/b", 1, huge);
+        list.append("/b", 2, "x\n");
+        list.append("/c", 3, "y\n");
+        std::vector<ResultEntry> expected = list.to_vector();
+        list.truncate(keep);
+        expected.resize(std::min(keep, expected.size()));
+        EXPECT_EQ(list.to_vector(), expected) << "keep " << keep;
+        // The list goes on from there as if the rest had never been.
+        list.append("/d", 4, "after\n");
+        list.append("/d", 5, "");
+        expected.push_back({"/d", 4, "after\n"});
+        expected.push_back({"/d", 5, ""});
+        EXPECT_EQ(list.to_vector(), expected) << "keep " << keep;
+    }
+}
+
+}  // namespace
+}  // namespace wxg
