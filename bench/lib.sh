@@ -41,6 +41,27 @@ PY
   report "$name" "$ratio" "$target"
 }
 
+# same_count NAME OURS REFERENCE: the engine's result count (from its summary
+# line, which must report no error) equals the reference tool's count; a
+# failure here fails the benchmark whatever the timings say.
+same_count() {
+  local name=$1 ours=$2 reference=$3 summary counted expected
+  summary=$(eval "$ours" 2>/dev/null | tail -n 1)
+  counted=$(printf '%s' "$summary" | sed -n 's/^Search complete! [0-9]* scanned, 0 errors and \([0-9]*\) results\.$/\1/p')
+  expected=$(eval "$reference" | tail -n 1)
+  if [ -z "$counted" ] || [ "$counted" != "$expected" ]; then
+    echo "$name wrong answer: engine said '$summary', reference counted $expected" >&2
+    failures=$((failures + 1))
+    return 1
+  fi
+}
+
+# checked NAME TARGET OURS REFERENCE COUNT: compare, once the engine's count
+# has been checked against COUNT (a command that prints the right count).
+checked() {
+  if same_count "$1" "$3" "$5"; then compare "$1" "$2" "$3" "$4"; fi
+}
+
 finish() {
   [ "$failures" -eq 0 ] || { echo "$failures comparison(s) over target" >&2; exit 1; }
 }

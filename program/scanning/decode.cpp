@@ -40,24 +40,48 @@ std::size_t sequence_length(const unsigned char* p, std::size_t avail)
     return 0;
 }
 
-// Checks strict UTF-8 and counts the line feeds in the same pass.
-std::optional<std::int64_t> validate_and_count(const unsigned char* p, std::size_t n)
+// Checks strict UTF-8 and counts the line feeds in the same pass; with
+// `Crs`, also notes carriage returns and whether one is not followed by LF.
+template <bool Crs>
+std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_t n)
 {
-    std::int64_t line_feeds = 0;
+    CheckedText checked;
+    std::int64_t& line_feeds = checked.line_feeds;
     std::size_t i = 0;
+    // A CR ends a line on its own unless an LF follows it.
+    auto note_cr = [&](std::size_t at) {
+        checked.carriage_returns = true;
+        checked.lone_carriage_return |= at + 1 >= n || p[at + 1] != '\n';
+    };
     while (i < n) {
 #ifdef __SSE2__
-        if (i + 32 <= n) {
+        // With Crs, each round also looks at the byte after its 32.
+        constexpr std::size_t reach = Crs ? 33 : 32;
+        if (i + reach <= n) {
             // Up to 127 rounds of 32 ASCII bytes (two counts a round) per byte-wide tally.
             const __m128i lf = _mm_set1_epi8('\n');
+            const __m128i cr = _mm_set1_epi8('\r');
             const std::size_t start = i;
             __m128i tally = _mm_setzero_si128();
-            for (int round = 0; round < 127 && i + 32 <= n; ++round, i += 32) {
+            __m128i crs = _mm_setzero_si128(), lone = _mm_setzero_si128();  // CRs; CRs without an LF after them
+            for (int round = 0; round < 127 && i + reach <= n; ++round, i += 32) {
                 const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
                 const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
                 if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
                 tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(a, lf));
                 tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(b, lf));
+                if constexpr (Crs) {
+                    const __m128i a_next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+                    const __m128i b_next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 17));
+                    const __m128i a_cr = _mm_cmpeq_epi8(a, cr), b_cr = _mm_cmpeq_epi8(b, cr);
+                    crs = _mm_or_si128(crs, _mm_or_si128(a_cr, b_cr));
+                    lone = _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(a_next, lf), a_cr));
+                    lone = _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(b_next, lf), b_cr));
+                }
+            }
+            if constexpr (Crs) {
+                checked.carriage_returns |= _mm_movemask_epi8(crs) != 0;
+                checked.lone_carriage_return |= _mm_movemask_epi8(lone) != 0;
             }
             const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
             line_feeds += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
@@ -66,6 +90,7 @@ std::optional<std::int64_t> validate_and_count(const unsigned char* p, std::size
 #endif
         if (p[i] < 0x80) {
             line_feeds += p[i] == '\n';
+            if (Crs && p[i] == '\r') note_cr(i);
             ++i;
             continue;
         }
@@ -73,7 +98,7 @@ std::optional<std::int64_t> validate_and_count(const unsigned char* p, std::size
         if (len == 0) return std::nullopt;
         i += len;
     }
-    return line_feeds;
+    return checked;
 }
 
 #ifdef __SSE2__
@@ -157,6 +182,11 @@ std::int64_t count_line_feeds(const char* p, std::size_t n)
     return count;
 }
 
+std::optional<CheckedText> check_text(const char* data, std::size_t n)
+{
+    return validate_and_count<true>(reinterpret_cast<const unsigned char*>(data), n);
+}
+
 DropTable drop_table(std::string_view bytes)
 {
     DropTable table{};
@@ -169,9 +199,9 @@ std::optional<Decoded> normalise_text(const char* data, std::size_t n, const Dro
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     if (!drop && std::memchr(data, '\r', n) == nullptr) {
-        const auto line_feeds = validate_and_count(in, n);
-        if (!line_feeds) return std::nullopt;
-        return Decoded{std::string_view(data, n), *line_feeds};
+        const auto checked = validate_and_count<false>(in, n);
+        if (!checked) return std::nullopt;
+        return Decoded{std::string_view(data, n), checked->line_feeds};
     }
     scratch.set_size(0);
     scratch.reserve(n + 32);

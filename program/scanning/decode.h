@@ -34,6 +34,17 @@ struct Decoded {
 std::optional<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
                                       platform::ReadBuffer& scratch);
 
+struct CheckedText {
+    std::int64_t line_feeds = 0;
+    bool carriage_returns = false;      // any CR at all
+    bool lone_carriage_return = false;  // a CR not followed by LF (it ends a line of its own)
+};
+
+// Checks that data[0, n) is strict UTF-8 and counts its LF bytes, without
+// changing anything; notes the CRs, so that text whose CRs all stand in
+// CR LF pairs can be searched as it is. nullopt when it is not UTF-8.
+std::optional<CheckedText> check_text(const char* data, std::size_t n);
+
 // Converts a stream of text in another character set to UTF-8, strictly,
 // a piece at a time.
 class Utf8Converter {

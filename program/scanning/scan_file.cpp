@@ -62,16 +62,19 @@ Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view
       drop_(drop_table(punctuation))
 {
     if (options_.encoding != "UTF-8") converter_.emplace(options_.encoding);
-    if (options_.ignore_punctuation && matcher_.ok()) {
-        if (const auto literal = literal_of(pattern)) {
-            const bool holds_dropped =
-                std::any_of(literal->begin(), literal->end(), [&](char c) { return drop_[static_cast<unsigned char>(c)]; });
-            if (holds_dropped)
-                can_match_ = false;
-            else if (!literal->empty())
-                raw_finder_.emplace(spaced_literal(*literal, drop_), options_.ignore_case, options_.limits);
-            if (raw_finder_ && !(raw_finder_->ok() && raw_finder_->buffer_safe())) raw_finder_.reset();
-        }
+    const auto literal = matcher_.ok() ? literal_of(pattern) : std::nullopt;
+    if (!literal) return;
+    if (options_.ignore_punctuation) {
+        const bool holds_dropped =
+            std::any_of(literal->begin(), literal->end(), [&](char c) { return drop_[static_cast<unsigned char>(c)]; });
+        if (holds_dropped)
+            can_match_ = false;
+        else if (!literal->empty())
+            raw_finder_.emplace(spaced_literal(*literal, drop_), options_.ignore_case, options_.limits);
+        if (raw_finder_ && !(raw_finder_->ok() && raw_finder_->buffer_safe())) raw_finder_.reset();
+        literal_road_ = raw_finder_ || !can_match_;
+    } else {
+        literal_road_ = !literal->empty() && literal->find_first_of("\r\n") == std::string::npos && matcher_.buffer_safe();
     }
 }
 
@@ -157,12 +160,22 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
 
 std::optional<std::string> Scanner::take_lines(const std::string& path, std::size_t n)
 {
-    // Lines are rewritten without punctuation only where it can matter:
-    // not for a literal that has its own finder (if no CR needs rewriting).
-    const bool raw = options_.ignore_punctuation && (raw_finder_ || !can_match_) &&
-                     std::memchr(text_.data(), '\r', n) == nullptr;
+    // A literal is searched for in the text as it stands, punctuation and
+    // CR LF pairs still in it, and only the lines it finds are rewritten;
+    // not where a lone CR ends a line that no LF ends.
+    std::optional<Decoded> decoded;
+    bool raw = false, rewrite = false;
+    if (literal_road_) {
+        const auto checked = check_text(text_.data(), n);
+        if (!checked) return std::string("the file is not text in ") + options_.encoding;
+        if (!checked->lone_carriage_return) {
+            raw = true;
+            rewrite = options_.ignore_punctuation || checked->carriage_returns;
+            decoded = Decoded{std::string_view(text_.data(), n), checked->line_feeds};
+        }
+    }
     const bool dropping = options_.ignore_punctuation && !raw;
-    const auto decoded = normalise_text(text_.data(), n, dropping ? &drop_ : nullptr, clean_);
+    if (!raw) decoded = normalise_text(text_.data(), n, dropping ? &drop_ : nullptr, clean_);
     if (!decoded) return std::string("the file is not text in ") + options_.encoding;
     if (n == 0) return std::nullopt;
     any_line_ = true;
@@ -175,7 +188,7 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
     number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
     if (!matching_ || !matcher_.ok()) return std::nullopt;
     call_started_ = Clock::now();
-    auto failure = match_lines(path, text.data(), text.size(), first_number, raw);
+    auto failure = match_lines(path, text.data(), text.size(), first_number, raw, rewrite);
     if (!failure && empty_last_line && matching_) {
         const MatchResult found = matcher_.search_line("", 0);
         if (found == MatchResult::failed) failure = matcher_.failure();
@@ -205,12 +218,14 @@ void Scanner::add(const std::string& path, std::int64_t number, std::string_view
 }
 
 std::optional<std::string> Scanner::match_lines(const std::string& path, const char* data, std::size_t n,
-                                                std::int64_t number, bool raw)
+                                                std::int64_t number, bool raw, bool rewrite)
 {
     std::size_t pos = 0;  // always the start of a line
     unsigned rounds = 0;
 
-    Matcher& finder = raw ? *raw_finder_ : matcher_;
+    // With punctuation in the text, the literal's own finder finds candidates.
+    const bool candidates = raw && options_.ignore_punctuation;
+    Matcher& finder = candidates ? *raw_finder_ : matcher_;
     if (finder.buffer_safe()) {
         finder.new_buffer();
         // The buffer is searched in windows of whole lines, so that the
@@ -236,8 +251,9 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
             number += count_line_feeds(data + counted, from - counted);
             const std::size_t to = line_end(data, n, start);
             std::string_view line(data + from, to - from);
-            bool hit = !raw && end <= to;  // a match inside the line is a match of the line
-            if (raw) line = normalise_text(line.data(), line.size(), &drop_, line_)->text;  // decoded already
+            bool hit = !candidates && end <= to;  // a match inside the line is a match of the line
+            if (rewrite)  // decoded already: this cannot fail
+                line = normalise_text(line.data(), line.size(), options_.ignore_punctuation ? &drop_ : nullptr, line_)->text;
             if (!hit) {
                 const MatchResult again = matcher_.search_line(line.data(), line.size());
                 if (again == MatchResult::failed) return matcher_.failure();

@@ -53,10 +53,12 @@ private:
     // the reason when they do not decode.
     std::optional<std::string> take_lines(const std::string& path, std::size_t n);
     // Matches the decoded lines data[0, n); `number` is the first line's
-    // number. With `raw`, the lines still hold their punctuation: candidates
-    // are found with raw_finder_ and confirmed on the line without it.
+    // number. With `raw`, the lines are as read, punctuation and CR LF still
+    // in them; with punctuation deleted, candidates are then found with
+    // raw_finder_ and confirmed on the line without it.
+    // With `rewrite`, each line found is normalised before it is stored.
     std::optional<std::string> match_lines(const std::string& path, const char* data, std::size_t n,
-                                           std::int64_t number, bool raw);
+                                           std::int64_t number, bool raw, bool rewrite);
 
     ScanOptions options_;
     Matcher matcher_;
@@ -66,6 +68,9 @@ private:
     // deleted byte and matches nothing.
     std::optional<Matcher> raw_finder_;
     bool can_match_ = true;
+    // The pattern is a literal searched for in the undecoded lines: with
+    // punctuation deleted through raw_finder_, otherwise as it is.
+    bool literal_road_ = false;
     DropTable drop_;
     std::optional<Utf8Converter> converter_;  // only for a default encoding other than UTF-8
     platform::ReadBuffer raw_, text_, clean_, line_;  // reused by every file of the scan

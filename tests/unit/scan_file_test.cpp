@@ -129,20 +129,31 @@ TEST(ScanFile, PatternLanguage)
     EXPECT_EQ(lines("(foo|cost) "), (std::vector<std::int64_t>{1, 4}));
 }
 
-// A plain literal with punctuation deleted is looked for in the text as it
-// stands; a group around it takes the general road. Both must agree.
+// A plain literal is looked for in the text as it stands (punctuation and
+// CR LF pairs still in it); a group around it takes the general road. Both
+// must agree, whatever the line ends and however the file is read.
 TEST(ScanFile, LiteralFinderAgreesWithTheGeneralRoad)
 {
     TempDir t;
     const std::string text = "Hello, World!\nHel-lo World\nhello world.\nHELLO...WORLD\nHello Worl\n"
                              "x, He,llo W!orld, y\nHelloWorld\n" + std::string(300, 'z') + " Hello World\nend";
-    const std::vector<std::string> files{t.write("lf.txt", text), t.write("mixed.txt", "a\r\nHello, World\r\n" + text)};
-    for (const bool ignore_case : {false, true}) {
-        for (const bool one : {false, true}) {
-            for (const std::string& literal : {std::string("Hello World"), std::string("lo W"), std::string("d")}) {
-                const ScanOptions o = options(ignore_case, true, one);
-                EXPECT_EQ(scan(literal, o, files).results, scan("(" + literal + ")", o, files).results)
-                    << literal << (ignore_case ? ", ignoring case" : "") << (one ? ", one" : "");
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::vector<std::string> files{t.write("lf.txt", text), t.write("mixed.txt", "a\r\nHello, World\r\n" + text),
+                                         t.write("crlf.txt", crlf), t.write("lone.txt", "Hello World\rHello World\r\n" + crlf),
+                                         t.write("end.txt", crlf + "\r\nHello World\r")};
+    for (const bool punctuation : {true, false}) {
+        for (const bool ignore_case : {false, true}) {
+            for (const bool one : {false, true}) {
+                for (const std::size_t piece : {std::size_t{5}, std::size_t{256 * 1024}}) {
+                    for (const std::string& literal : {std::string("Hello World"), std::string("lo W"), std::string("d")}) {
+                        ScanOptions o = options(ignore_case, punctuation, one);
+                        o.read_bytes = piece;
+                        EXPECT_EQ(scan(literal, o, files).results, scan("(" + literal + ")", o, files).results)
+                            << literal << (punctuation ? ", no punctuation" : "") << (ignore_case ? ", ignoring case" : "")
+                            << (one ? ", one" : "") << ", pieces of " << piece;
+                    }
+                }
             }
         }
     }
