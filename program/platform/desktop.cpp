@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -86,7 +87,11 @@ std::optional<std::string> open_with_default_app(const std::string& path)
 {
     if (!is_regular_file(path)) return std::string("the file no longer exists");
     std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(path.c_str()), nullptr};
+    // An absolute path: a relative one that starts with "-" would look like an option.
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    if (ec) return "cannot make the path absolute: " + ec.message();
+    char* argv[] = {program.data(), const_cast<char*>(absolute.c_str()), nullptr};
     pid_t pid = 0;
     if (const int rc = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ); rc != 0)
         return "cannot start xdg-open: " + std::string(std::strerror(rc));

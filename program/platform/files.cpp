@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -41,14 +42,20 @@ bool is_regular_file(const std::string& path)
     return std::filesystem::is_regular_file(native(path), ec);
 }
 
-std::optional<DirListing> list_directory(const std::string& path)
+std::optional<DirListing> list_directory(const std::string& path, std::string& why)
 {
     std::error_code ec;
     std::filesystem::directory_iterator it(native(path), ec), end;
-    if (ec) return std::nullopt;
+    if (ec) {
+        why = ec.message();
+        return std::nullopt;
+    }
     DirListing listing;
     for (; it != end; it.increment(ec)) {
-        if (ec) return std::nullopt;
+        if (ec) {
+            why = ec.message();
+            return std::nullopt;
+        }
         const auto name = it->path().filename().u8string();
         listing.entries.push_back({std::string(name.begin(), name.end()), EntryKind::unknown});
     }
@@ -62,6 +69,7 @@ InputFile::~InputFile()
 
 std::optional<std::string> InputFile::open(const std::string& path)
 {
+    if (!is_regular_file(path)) return std::string("not a regular file any more");
     file_ = _wfopen(native(path).c_str(), L"rb");
     if (!file_) return std::string(std::strerror(errno));
     return std::nullopt;
@@ -77,27 +85,91 @@ std::optional<std::size_t> InputFile::read(char* into, std::size_t n, std::strin
     return got;
 }
 
-std::uint64_t physical_memory()
-{
-    MEMORYSTATUSEX status{};
-    status.dwLength = sizeof status;
-    return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
-}
+void ensure_standard_streams() {}  // a windowed program has none to guard
 
 #else
 
 std::wstring_view path_separator() { return L"/"; }
 
+void ensure_standard_streams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number is this one, since the ones below it are open.
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) ::close(null);
+    }
+}
+
+namespace {
+
+#ifdef O_PATH
+constexpr int search_only = O_PATH;  // enough to go through a directory, even one that cannot be listed
+#else
+constexpr int search_only = O_RDONLY;
+#endif
+
+// Opens a path of any length. Where the system refuses it as too long, it
+// is opened a piece of whole components at a time, each piece relative to
+// the directory opened before it.
+int open_path(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags);
+    if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+    int dir = AT_FDCWD;
+    std::size_t pos = 0;
+    if (path[0] == '/') {
+        dir = ::open("/", search_only | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return -1;
+        pos = 1;
+    }
+    const std::size_t longest = PATH_MAX - 1;
+    for (;;) {
+        std::size_t end = path.size();
+        if (end - pos > longest) {
+            end = path.rfind('/', pos + longest);
+            if (end == std::string::npos || end <= pos) {  // one name too long for any piece
+                if (dir != AT_FDCWD) ::close(dir);
+                errno = ENAMETOOLONG;
+                return -1;
+            }
+        }
+        const bool last = end == path.size();
+        const std::string piece = path.substr(pos, end - pos);
+        const int next = ::openat(dir, piece.c_str(), last ? flags : search_only | O_DIRECTORY | O_CLOEXEC);
+        const int saved = errno;
+        if (dir != AT_FDCWD) ::close(dir);
+        errno = saved;
+        if (next < 0 || last) return next;
+        dir = next;
+        pos = end + 1;
+    }
+}
+
+// stat, for paths of any length.
+bool stat_path(const std::string& path, struct stat& st)
+{
+    if (::stat(path.c_str(), &st) == 0) return true;
+    if (errno != ENAMETOOLONG) return false;
+    const int fd = open_path(path, search_only | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
 bool is_directory(const std::string& path)
 {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return stat_path(path, st) && S_ISDIR(st.st_mode);
 }
 
 bool is_regular_file(const std::string& path)
 {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat_path(path, st) && S_ISREG(st.st_mode);
 }
 
 namespace {
@@ -118,19 +190,25 @@ EntryKind kind_of(unsigned char d_type)
 
 }  // namespace
 
-std::optional<DirListing> list_directory(const std::string& path)
+std::optional<DirListing> list_directory(const std::string& path, std::string& why)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    auto failed = [&why] {
+        why = std::strerror(errno);
+        return std::nullopt;
+    };
+    const int fd = open_path(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failed();
     struct stat st;
     if (::fstat(fd, &st) != 0) {
+        const auto result = failed();
         ::close(fd);
-        return std::nullopt;
+        return result;
     }
     std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
     if (!dir) {
+        const auto result = failed();
         ::close(fd);
-        return std::nullopt;
+        return result;
     }
     DirListing listing;
     listing.identity = {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -138,7 +216,7 @@ std::optional<DirListing> list_directory(const std::string& path)
         errno = 0;
         const dirent* e = ::readdir(dir.get());
         if (!e) {
-            if (errno != 0) return std::nullopt;
+            if (errno != 0) return failed();
             break;
         }
         const char* n = e->d_name;
@@ -155,10 +233,14 @@ InputFile::~InputFile()
 
 std::optional<std::string> InputFile::open(const std::string& path)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: something else (a FIFO) may stand where a regular
+    // file was collected, and opening a FIFO would wait for a writer forever.
+    fd_ = open_path(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) return std::string(std::strerror(errno));
     struct stat st;
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) return std::string(std::strerror(EISDIR));
+    if (::fstat(fd_, &st) != 0) return std::string(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return std::string("not a regular file any more");
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     return std::nullopt;
 }
 
@@ -173,19 +255,12 @@ std::optional<std::size_t> InputFile::read(char* into, std::size_t n, std::strin
     }
 }
 
-std::uint64_t physical_memory()
-{
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long page = ::sysconf(_SC_PAGESIZE);
-    return pages > 0 && page > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page) : 0;
-}
-
 #endif
 
-void ReadBuffer::reserve(std::size_t n)
+void ReadBuffer::reserve(std::size_t n, std::size_t limit)
 {
     if (n <= capacity_) return;
-    n = std::max(n, capacity_ * 2);  // grow rarely: fresh memory is costly to touch
+    n = std::max(n, std::min(capacity_ * 2, limit));  // grow rarely: fresh memory is costly to touch
     auto bigger = std::make_unique_for_overwrite<char[]>(n);
     if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
     data_ = std::move(bigger);

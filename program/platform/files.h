@@ -42,8 +42,14 @@ struct DirListing {
     std::vector<DirEntry> entries;  // every entry but "." and "..", in the platform's order
 };
 
-// nullopt when the directory cannot be opened or read.
-std::optional<DirListing> list_directory(const std::string& path);
+// nullopt, with the reason in `why`, when the directory cannot be opened or
+// read. Paths longer than the system's limit are opened a piece at a time.
+std::optional<DirListing> list_directory(const std::string& path, std::string& why);
+
+// Gives each closed standard descriptor (input, output, error) /dev/null, so
+// that no file opened later takes its number and receives what is written
+// to standard output or error. Call first thing at start-up.
+void ensure_standard_streams();
 
 // A growable byte buffer that is reused from file to file, so that memory is
 // touched once per scan rather than once per file.
@@ -52,7 +58,9 @@ public:
     char* data() { return data_.get(); }
     std::size_t size() const { return size_; }
     void set_size(std::size_t n) { size_ = n; }
-    void reserve(std::size_t n);  // keeps the first size() bytes
+    // Room for n bytes, keeping the first size(); grows by doubling, but
+    // not past `limit` unless n itself is larger.
+    void reserve(std::size_t n, std::size_t limit = SIZE_MAX);
     std::size_t capacity() const { return capacity_; }
 
 private:
@@ -83,7 +91,5 @@ private:
 #endif
 };
 
-// The physical memory of the machine, in bytes (0 when unknown).
-std::uint64_t physical_memory();
 
 }  // namespace program::platform

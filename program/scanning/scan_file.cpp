@@ -51,8 +51,6 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
     options.ignore_punctuation = ignore_punctuation;
     options.one = one;
     options.encoding = platform::default_encoding();
-    if (const auto memory = platform::physical_memory(); memory > 0)
-        options.max_line_bytes = static_cast<std::size_t>(memory / 4);
     return options;
 }
 
@@ -113,7 +111,7 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
         const std::size_t unsearched = text_.size() > 0 ? text_.size() - 1 : 0;
         std::size_t got = 0;
         if (utf8) {
-            text_.reserve(text_.size() + read_size);
+            text_.reserve(text_.size() + read_size, options_.max_line_bytes + read_size);
             const auto n = file.read(text_.data() + text_.size(), read_size, error);
             if (!n) return error;
             got = *n;
@@ -121,6 +119,8 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
         } else {
             raw_.set_size(raw_kept);
             raw_.reserve(raw_kept + read_size);
+            // Room for what the piece converts to, so the converter never grows text_ itself.
+            text_.reserve(text_.size() + 2 * (raw_kept + read_size) + 16, options_.max_line_bytes + 4 * read_size);
             const auto n = file.read(raw_.data() + raw_kept, read_size, error);
             if (!n) return error;
             got = *n;
@@ -191,14 +191,14 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
     auto failure = match_lines(path, text.data(), text.size(), first_number, raw, rewrite);
     if (!failure && empty_last_line && matching_) {
         const MatchResult found = matcher_.search_line("", 0);
-        if (found == MatchResult::failed) failure = matcher_.failure();
+        if (found == MatchResult::failed) note_failure(matcher_.failure());
         else if (found == MatchResult::match) add(path, number_, {});
     }
     matching_time_ += Clock::now() - call_started_;
     matched_bytes_ += text.size();
-    if (failure) {
+    if (failure) {  // the runaway bound: no more matching, but the rest of the file is still decoded
         match_failure_ = std::move(failure);
-        matching_ = false;  // the rest of the file is still decoded
+        matching_ = false;
     }
     return std::nullopt;
 }
@@ -220,68 +220,89 @@ void Scanner::add(const std::string& path, std::int64_t number, std::string_view
 std::optional<std::string> Scanner::match_lines(const std::string& path, const char* data, std::size_t n,
                                                 std::int64_t number, bool raw, bool rewrite)
 {
-    std::size_t pos = 0;  // always the start of a line
-    unsigned rounds = 0;
-
     // With punctuation in the text, the literal's own finder finds candidates.
     const bool candidates = raw && options_.ignore_punctuation;
     Matcher& finder = candidates ? *raw_finder_ : matcher_;
-    if (finder.buffer_safe()) {
-        finder.new_buffer();
-        // The buffer is searched in windows of whole lines, so that the
-        // budget is looked at between calls into the regex engine. Line
-        // numbers are counted only up to the lines that match.
-        std::size_t window_end = 0;
-        std::size_t counted = 0;  // `number` is the number of the line that starts here
-        while (pos < n) {
-            if (pos >= window_end) {
-                if (pos > 0 && runaway(pos)) return time_out;
-                if (!matching_) return std::nullopt;
-                window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
-            }
-            std::size_t start = 0, end = 0;
-            const MatchResult found = finder.search_buffer(data, window_end, pos, start, end);
-            if (found == MatchResult::failed) return finder.failure();
-            if (found == MatchResult::no_match || start >= window_end) {
-                pos = window_end;
-                continue;
-            }
-            const void* lf = start > pos ? ::memrchr(data + pos, '\n', start - pos) : nullptr;
-            const std::size_t from = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : pos;
-            number += count_line_feeds(data + counted, from - counted);
-            const std::size_t to = line_end(data, n, start);
-            std::string_view line(data + from, to - from);
-            bool hit = !candidates && end <= to;  // a match inside the line is a match of the line
-            if (rewrite)  // decoded already: this cannot fail
-                line = normalise_text(line.data(), line.size(), options_.ignore_punctuation ? &drop_ : nullptr, line_)->text;
-            if (!hit) {
-                const MatchResult again = matcher_.search_line(line.data(), line.size());
-                if (again == MatchResult::failed) return matcher_.failure();
-                hit = again == MatchResult::match;
-            }
-            if (hit) {
-                add(path, number, line);
-                if (!matching_) return std::nullopt;
-            }
-            pos = counted = to;
-            ++number;
-        }
-        return std::nullopt;
-    }
+    if (!finder.buffer_safe()) return match_each_line(path, data, 0, n, number, rewrite);
 
+    finder.new_buffer();
+    // The buffer is searched in windows of whole lines, so that the runaway
+    // bound is looked at between calls into the regex engine. Line numbers
+    // are counted only up to the lines that match.
+    std::size_t pos = 0;  // always the start of a line
+    std::size_t window_end = 0;
+    std::size_t counted = 0;  // `number` is the number of the line that starts here
     while (pos < n) {
-        const std::size_t to = line_end(data, n, pos);
-        const MatchResult found = matcher_.search_line(data + pos, to - pos);
-        if (found == MatchResult::failed) return matcher_.failure();
-        if (found == MatchResult::match) {
-            add(path, number, std::string_view(data + pos, to - pos));
+        if (pos >= window_end) {
+            if (pos > 0 && runaway(pos)) return time_out;
+            if (!matching_) return std::nullopt;
+            window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
+        }
+        std::size_t start = 0, end = 0;
+        const MatchResult found = finder.search_buffer(data, window_end, pos, start, end);
+        if (found == MatchResult::failed) {
+            // Some line of the window is too much for the regex engine: the
+            // window's lines are matched one by one, so that only that line
+            // is lost.
+            number += count_line_feeds(data + counted, pos - counted);
+            if (auto stop = match_each_line(path, data, pos, window_end, number, rewrite)) return stop;
+            number += count_line_feeds(data + pos, window_end - pos);
+            pos = counted = window_end;
+            finder.new_buffer();
+            continue;
+        }
+        if (found == MatchResult::no_match || start >= window_end) {
+            pos = window_end;
+            continue;
+        }
+        const void* lf = start > pos ? ::memrchr(data + pos, '\n', start - pos) : nullptr;
+        const std::size_t from = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : pos;
+        number += count_line_feeds(data + counted, from - counted);
+        const std::size_t to = line_end(data, n, start);
+        std::string_view line(data + from, to - from);
+        bool hit = !candidates && end <= to;  // a match inside the line is a match of the line
+        if (rewrite) line = rewritten(line);
+        if (!hit) {
+            const MatchResult again = matcher_.search_line(line.data(), line.size());
+            if (again == MatchResult::failed) note_failure(matcher_.failure());
+            hit = again == MatchResult::match;
+        }
+        if (hit) {
+            add(path, number, line);
             if (!matching_) return std::nullopt;
         }
-        pos = to;
+        pos = counted = to;
         ++number;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Scanner::match_each_line(const std::string& path, const char* data, std::size_t from,
+                                                    std::size_t to, std::int64_t number, bool rewrite)
+{
+    unsigned rounds = 0;
+    for (std::size_t pos = from; pos < to && matching_; ++number) {
+        const std::size_t end = line_end(data, to, pos);
+        std::string_view line(data + pos, end - pos);
+        if (rewrite) line = rewritten(line);
+        const MatchResult found = matcher_.search_line(line.data(), line.size());
+        if (found == MatchResult::failed) note_failure(matcher_.failure());
+        if (found == MatchResult::match) add(path, number, line);
+        pos = end;
         if ((++rounds & 15) == 0 && runaway(pos)) return time_out;
     }
     return std::nullopt;
+}
+
+std::string_view Scanner::rewritten(std::string_view line)
+{
+    // The line was decoded already: this cannot fail.
+    return normalise_text(line.data(), line.size(), options_.ignore_punctuation ? &drop_ : nullptr, line_)->text;
+}
+
+void Scanner::note_failure(const std::string& reason)
+{
+    if (!match_failure_) match_failure_ = reason;
 }
 
 }  // namespace program

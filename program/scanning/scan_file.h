@@ -21,7 +21,9 @@ struct ScanOptions {
     bool ignore_punctuation = true;
     bool one = false;  // at most one result per file
     std::string encoding = "UTF-8";  // the system's default text encoding
-    std::size_t max_line_bytes = SIZE_MAX;  // a longer line fails instead of filling memory
+    // A longer line fails its file at once: no text has such lines, and a
+    // file without line ends (a disk image, a sparse file) must not fill memory.
+    std::size_t max_line_bytes = 64 << 20;
     // Runaway matching is bounded by the time spent matching a file (reading
     // and decoding do not count): `budget` to start with, and one second more
     // for every `pace` bytes matched. Ordinary patterns match hundreds of
@@ -33,8 +35,7 @@ struct ScanOptions {
     MatchLimits limits;
 };
 
-// The options a scan of this machine uses: its default encoding, and lines
-// up to a quarter of its memory.
+// The options a scan of this machine uses: its default encoding.
 ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool one);
 
 // One scan: the pattern compiled once, and one read buffer for every file.
@@ -44,8 +45,9 @@ public:
     Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation);
 
     // Appends the file's entries to `results`; they stay only once the whole
-    // file has decoded. On failure returns the reason: entries found before a
-    // matching failure stay, and a file that does not decode keeps none.
+    // file has decoded. On failure returns the reason: a file whose matching
+    // failed (on some lines, or past the runaway bound) keeps the entries it
+    // found, and a file that does not decode keeps none.
     std::optional<std::string> scan(const std::string& path, wxg::ResultList& results);
 
 private:
@@ -57,6 +59,7 @@ private:
     // in them; with punctuation deleted, candidates are then found with
     // raw_finder_ and confirmed on the line without it.
     // With `rewrite`, each line found is normalised before it is stored.
+    // Returns the reason only when the runaway bound stops the file.
     std::optional<std::string> match_lines(const std::string& path, const char* data, std::size_t n,
                                            std::int64_t number, bool raw, bool rewrite);
 
@@ -79,12 +82,21 @@ private:
     // The state of the file being scanned.
     std::int64_t number_ = 1;
     bool any_line_ = false;
-    bool matching_ = true;  // false once `one` is satisfied or matching failed
+    bool matching_ = true;  // false once `one` is satisfied or the runaway bound is reached
     std::optional<std::string> match_failure_;
     std::chrono::steady_clock::duration matching_time_{};  // spent matching this file before this call
     std::uint64_t matched_bytes_ = 0;                      // bytes matched before this call
     std::chrono::steady_clock::time_point call_started_;   // when this call into match_lines began
 
+    // Matches the lines of data[from, to) one at a time; `number` is the
+    // first one's. Returns the reason only when the runaway bound stops the file.
+    std::optional<std::string> match_each_line(const std::string& path, const char* data, std::size_t from,
+                                               std::size_t to, std::int64_t number, bool rewrite);
+    // A line as the matcher must see it: CR LF closed up, punctuation deleted.
+    std::string_view rewritten(std::string_view line);
+    // A line the regex engine gave up on: the file will count an error, and
+    // its other lines are still matched.
+    void note_failure(const std::string& reason);
     // Whether matching, `done` bytes into the current call, has fallen
     // behind the runaway bound.
     bool runaway(std::size_t done) const;

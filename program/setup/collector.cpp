@@ -7,18 +7,24 @@
 
 namespace program {
 namespace {
-std::thread worker;
+std::jthread worker;
 }
 
 void start_collection(const std::wstring& path, bool rec)
 {
     join_collection();
-    worker = std::thread(buildpath, path, rec);
+    worker = std::jthread([path, rec](std::stop_token stop) { buildpath(path, rec, stop); });
 }
 
 void join_collection()
 {
     if (worker.joinable()) worker.join();
+}
+
+void stop_collection()
+{
+    worker.request_stop();
+    join_collection();
 }
 
 }  // namespace program

@@ -13,4 +13,8 @@ void start_collection(const std::wstring& path, bool rec);
 // Waits for a running worker to finish. Safe to call at any time, repeatedly.
 void join_collection();
 
+// Asks a running worker to stop, then waits for it: the walk ends between two
+// entries, so this returns within a moment. For leaving the application.
+void stop_collection();
+
 }  // namespace program

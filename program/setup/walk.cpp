@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "setup/pattern.h"
 #include "shell/make.h"
 #include "shell/wxg.h"
 
@@ -41,7 +42,7 @@ struct EndOfCollection {
 
 }  // namespace
 
-PathList get_all_files(const std::string& path)
+PathList get_all_files(const std::string& path, std::stop_token stop)
 {
     struct Frame {
         std::string path;
@@ -61,14 +62,18 @@ PathList get_all_files(const std::string& path)
             std::lock_guard lock(wxg::g.mutex);
             wxg::g.currently = dir;
         }
-        auto listing = platform::list_directory(dir);
-        if (!listing) return;  // cannot be listed: skipped
+        std::string why;
+        auto listing = platform::list_directory(dir, why);
+        if (!listing) {  // skipped, as find does, and said so as find does
+            std::cerr << "Tilvo File Searcher: cannot list " << printable(dir) << ": " << why << std::endl;
+            return;
+        }
         if (listing->identity.known && !on_path.insert(identity_key(listing->identity)).second) return;  // a cycle
         stack.push_back({std::move(dir), std::move(listing->entries), 0, listing->identity});
     };
 
     enter(path);
-    while (!stack.empty()) {
+    while (!stack.empty() && !stop.stop_requested()) {
         Frame& top = stack.back();
         if (top.next == top.entries.size()) {
             if (top.identity.known) on_path.erase(identity_key(top.identity));
@@ -86,21 +91,26 @@ PathList get_all_files(const std::string& path)
     return found;
 }
 
-void buildpath(const std::wstring& path, bool rec)
+void buildpath(const std::wstring& path, bool rec, std::stop_token stop)
 {
     EndOfCollection publish_end;
     try {
         const std::string top = make({Text{path}});
         if (rec) {
-            auto all = get_all_files(top);
+            auto all = get_all_files(top, stop);
             std::lock_guard lock(wxg::g.mutex);
             wxg::g.files = std::move(all);
             return;
         }
-        const auto listing = platform::list_directory(top);
-        if (!listing) return;
+        std::string why;
+        const auto listing = platform::list_directory(top, why);
+        if (!listing) {
+            std::cerr << "Tilvo File Searcher: cannot list " << printable(top) << ": " << why << std::endl;
+            return;
+        }
         std::string child;
         for (const auto& entry : listing->entries) {
+            if (stop.stop_requested()) break;
             child_path(child, top, entry.name);
             if (settle(entry, child) != EntryKind::regular) continue;
             std::lock_guard lock(wxg::g.mutex);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/desktop.h"
+#include "platform/files.h"
 #include "setup/collector.h"
 #include "shell/entry.h"
 #include "shell/mywin.h"
@@ -19,7 +20,7 @@ bool App::OnInit()
 
 int App::OnExit()
 {
-    join_collection();
+    stop_collection();  // the window has gone: a walk still running is of no use
     return wxApp::OnExit();
 }
 
@@ -42,6 +43,7 @@ void report_current_exception(const char* where)
 
 void main()
 {
+    platform::ensure_standard_streams();
     wxg::g.dc = wxg::punctuation_set();
     if (!platform::has_display())
         throw std::runtime_error("no display to open the window on (DISPLAY is not set); try: xvfb-run -a");

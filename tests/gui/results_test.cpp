@@ -189,6 +189,20 @@ TEST_F(ResultsTest, ActivationOpensTheFocusedRowsFileAsOneArgument)
     ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(record); }));
     EXPECT_EQ(read_file(record), odd + "\n");
     EXPECT_FALSE(std::filesystem::exists(t / "x"));  // nothing else ran
+
+    // A relative path that starts with "-" reaches the opener as an absolute
+    // path, never as something that looks like an option.
+    std::filesystem::remove(record);
+    const auto was = std::filesystem::current_path();
+    std::filesystem::current_path(t.path());
+    t.write("-milk.txt", "milk\n");
+    show({{"-milk.txt", 1, "milk\n"}});
+    wxListEvent again(wxEVT_LIST_ITEM_ACTIVATED, win->info1->GetId());
+    again.SetEventObject(win->info1);
+    win->info1->ProcessWindowEvent(again);
+    std::filesystem::current_path(was);
+    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(record); }));
+    EXPECT_EQ(read_file(record), t / "-milk.txt\n");
 }
 
 TEST_F(ResultsTest, AFileThatCannotBeOpenedChangesNothing)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
@@ -354,15 +356,47 @@ TEST(ScanFile, ReadingInPiecesChangesNothing)
     EXPECT_TRUE(scan("hello", options(false, false, false), {t / "piece4"}).results.empty());
 }
 
-TEST(ScanFile, MatchingFailureKeepsEarlierEntriesOnlyIfTheFileDecodes)
+// A line that is too much for the regex engine costs its file an error, but
+// the file's other lines are still matched, across the buffer and line by line.
+TEST(ScanFile, MatchingFailureKeepsTheOtherLinesOnlyIfTheFileDecodes)
 {
     TempDir t;
-    const std::string runaway = "x" + std::string(10000, 'a') + "\n";
-    const std::string decodes = t.write("ok.txt", "x1\n" + runaway + "x3\n");
+    const std::string runaway = "x" + std::string(20000, 'a') + "\n";
+    const std::string decodes = t.write("ok.txt", "x1\n" + runaway + "x3\nx4\n");
     const std::string broken = t.write("bad.txt", "x1\n" + runaway + "\xff\n");
-    const Outcome out = scan(".*.*.*.*.*.*x", options(false, false, false), {decodes, broken});
-    EXPECT_EQ(out.errors, 2);
-    EXPECT_EQ(out.results, (std::vector<ResultEntry>{{decodes, 1, "x1\n"}}));
+    for (const char* typed : {".*.*.*.*.*.*x", "[^b]?.*.*.*.*.*.*x"}) {
+        const Outcome out = scan(typed, options(false, false, false), {decodes, broken});
+        EXPECT_EQ(out.errors, 2) << typed;
+        EXPECT_EQ(out.results, (std::vector<ResultEntry>{{decodes, 1, "x1\n"}, {decodes, 3, "x3\n"}, {decodes, 4, "x4\n"}}))
+            << typed;
+    }
+}
+
+// A file without line ends fails at once at the line cap, with the memory
+// the cap allows, whatever its size.
+TEST(ScanFile, FileWithoutLineEndsFailsAtTheCap)
+{
+    TempDir t;
+    const std::string sparse = t / "sparse.img";
+    std::ofstream(sparse).close();
+    std::filesystem::resize_file(sparse, std::uint64_t{1} << 30);  // a gigabyte of zeros, no line end
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome out = scan("x", options(false, false, false), {sparse});
+    EXPECT_EQ(out.errors, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+// Something other than a regular file where one was collected (a FIFO that
+// no one writes to) fails at once instead of blocking the scan.
+TEST(ScanFile, FifoInPlaceOfAFileFailsAtOnce)
+{
+    TempDir t;
+    const std::string fifo = t / "was-a-file.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string good = t.write("good.txt", "x\n");
+    const Outcome out = scan("x", options(false, false, false), {fifo, good});
+    EXPECT_EQ(out.errors, 1);
+    EXPECT_EQ(out.results, (std::vector<ResultEntry>{{good, 1, "x\n"}}));
 }
 
 TEST(ScanFile, DecodesTheDefaultEncoding)

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <stop_token>
 #include <sys/stat.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +128,10 @@ TEST(Walk, UnlistableDirectoryIsSkipped)
     t.write("a.txt", "");
     t.write("locked/secret.txt", "");
     t.write("open/b.txt", "");
+    TempDir out;
+    const std::string diagnostics = out.write("stderr", "");
+    const int err = ::open(diagnostics.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(err, 0);
     // Permissions do not stop root: run the walk as an unprivileged user.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -139,6 +146,7 @@ TEST(Walk, UnlistableDirectoryIsSkipped)
             ::chmod((t / "locked").c_str(), 0);
         }
         if (::access((t / "locked/secret.txt").c_str(), F_OK) == 0) ::_exit(4);
+        ::dup2(err, 2);
         const auto files = get_all_files(t.path());
         std::vector<std::string> sorted(files.begin(), files.end());
         std::sort(sorted.begin(), sorted.end());
@@ -148,6 +156,80 @@ TEST(Walk, UnlistableDirectoryIsSkipped)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong files, 3: could not drop privileges, 4: not locked";
+    ::close(err);
+    // One line for the skipped directory, as find writes.
+    std::ifstream in(diagnostics);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said, "Tilvo File Searcher: cannot list " + (t / "locked") + ": Permission denied\n");
+}
+
+// Far deeper than the system's limit on a path's length: every file is
+// still collected, and can be read.
+TEST(Walk, TreeDeeperThanThePathLimit)
+{
+    TempDir t;
+    constexpr int depth = 6000, every = 1000;  // paths of up to 12,000 bytes
+    std::vector<std::string> expected;
+    std::string path = t.path();
+    int dir = ::open(t.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    for (int level = 1; level <= depth; ++level) {
+        ASSERT_EQ(::mkdirat(dir, "d", 0755), 0);
+        const int next = ::openat(dir, "d", O_RDONLY | O_DIRECTORY);
+        ::close(dir);
+        dir = next;
+        ASSERT_GE(dir, 0);
+        path += "/d";
+        if (level % every == 0) {
+            const int file = ::openat(dir, "f.txt", O_WRONLY | O_CREAT, 0644);
+            ASSERT_EQ(::write(file, "deep\n", 5), 5);
+            ::close(file);
+            expected.push_back(path + "/f.txt");
+        }
+    }
+    ::close(dir);
+    const auto files = get_all_files(t.path());
+    std::vector<std::string> got(files.begin(), files.end());
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(platform::is_regular_file(expected.front()));
+    platform::InputFile deepest;
+    EXPECT_EQ(deepest.open(expected.front()), std::nullopt);  // the longest path sorts first
+
+    // Taken apart from the top, so that no path grows long: each step lifts
+    // the level below up one.
+    const int top = ::open(t.path().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 1; level <= depth; ++level) {
+        ::unlinkat(top, "d/f.txt", 0);
+        const bool last = level == depth;
+        ASSERT_TRUE(last || ::renameat(top, "d/d", top, "next") == 0);
+        ASSERT_EQ(::unlinkat(top, "d", AT_REMOVEDIR), 0);
+        ASSERT_TRUE(last || ::renameat(top, "next", top, "d") == 0);
+    }
+    ::close(top);
+}
+
+// A stop request ends a walk that would take minutes (2^20 paths through
+// linked directories) within a moment.
+TEST(Walk, StopRequestEndsALongWalk)
+{
+    TempDir t;
+    std::string level = t.path();
+    for (int i = 0; i < 20; ++i) {
+        fs::create_directory(level + "/n");
+        t.write((level + "/n/f.txt").substr(t.path().size() + 1), "");
+        fs::create_directory_symlink(level + "/n", level + "/a");
+        fs::create_directory_symlink(level + "/n", level + "/b");
+        level += "/n";
+    }
+    std::stop_source stop;
+    std::thread walk([&] { get_all_files(t.path(), stop.get_token()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well into the walk
+    const auto asked = std::chrono::steady_clock::now();
+    stop.request_stop();
+    walk.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
 }
 
 TEST(Walk, NamesThatAreNotUtf8AreCollected)
