@@ -22,17 +22,9 @@ std::string result_label(const wxg::ResultView& entry)
 
 LongestLabels longest_labels(const wxg::ResultList& results, std::size_t cap)
 {
-    std::string_view file, path;
-    wxg::ResultView result;  // the longest line; of equal ones, the largest number
-    for (const wxg::ResultView entry : results) {
-        if (entry.path.data() != path.data()) {  // each file's path is held once
-            path = entry.path;
-            if (base_name(path).size() > file.size()) file = base_name(path);
-        }
-        if (entry.line.size() > result.line.size() ||
-            (entry.line.size() == result.line.size() && entry.number > result.number))
-            result = entry;
-    }
+    std::string_view file;
+    for (std::size_t f = 0; f < results.file_count(); ++f)
+        if (base_name(results.file_path(f)).size() > file.size()) file = base_name(results.file_path(f));
     auto cut = [cap](std::string label) {
         std::size_t characters = 0;
         for (std::size_t i = 0; i < label.size(); ++i) {
@@ -45,7 +37,7 @@ LongestLabels longest_labels(const wxg::ResultList& results, std::size_t cap)
         while (!label.empty() && (label.back() == '\n' || label.back() == '\r')) label.pop_back();
         return label;
     };
-    return {cut(std::string(file)), results.empty() ? std::string() : cut(result_label(result))};
+    return {cut(std::string(file)), results.empty() ? std::string() : cut(result_label(results[results.longest_line()]))};
 }
 
 std::string log_head(const std::tm& local_time)

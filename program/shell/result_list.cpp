@@ -26,6 +26,10 @@ void ResultList::append(std::string_view path, std::int64_t number, std::string_
     if (!line.empty()) std::memcpy(block.memory.data() + block.used, line.data(), line.size());
     block.used += line.size();
     ++size_;
+    if (longest_known_ && (size_ == 1 || longer(line.size(), size_ - 1, longest_length_, longest_))) {
+        longest_ = size_ - 1;
+        longest_length_ = line.size();
+    }
 }
 
 void ResultList::clear()
@@ -42,6 +46,7 @@ void ResultList::truncate(std::size_t n)
     if (!blocks_.empty() && cut >= blocks_.back().base && cut < blocks_.back().base + blocks_.back().memory.size())
         blocks_.back().used = cut - blocks_.back().base;
     size_ = n;
+    if (longest_ >= n) longest_known_ = false;
     chunks_.resize((n + chunk_size - 1) >> chunk_bits);
 }
 
@@ -63,11 +68,41 @@ ResultView ResultList::view(std::size_t i, std::size_t file, std::size_t block) 
 {
     const Block& b = blocks_[block];
     const Entry& e = entry(i);
-    // A line ends where the next one begins, or where its block's lines end.
-    const bool next_here = i + 1 < size_ && (block + 1 == blocks_.size() || i + 1 < blocks_[block + 1].first);
-    const std::uint64_t end = next_here ? entry(i + 1).start : b.base + b.used;
     return {files_[file].path, e.number,
-            std::string_view(b.memory.data() + (e.start - b.base), static_cast<std::size_t>(end - e.start))};
+            std::string_view(b.memory.data() + (e.start - b.base), static_cast<std::size_t>(line_length(i, block)))};
+}
+
+std::uint64_t ResultList::line_length(std::size_t i, std::size_t block) const
+{
+    // A line ends where the next one begins, or where its block's lines end.
+    const Block& b = blocks_[block];
+    const bool next_here = i + 1 < size_ && (block + 1 == blocks_.size() || i + 1 < blocks_[block + 1].first);
+    return (next_here ? entry(i + 1).start : b.base + b.used) - entry(i).start;
+}
+
+bool ResultList::longer(std::uint64_t length, std::size_t i, std::uint64_t than_length, std::size_t than) const
+{
+    return length > than_length || (length == than_length && entry(i).number > entry(than).number);
+}
+
+std::size_t ResultList::longest_line() const
+{
+    if (!longest_known_) {
+        longest_ = 0;
+        longest_length_ = 0;
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            const std::size_t last = b + 1 < blocks_.size() ? blocks_[b + 1].first : size_;
+            for (std::size_t i = blocks_[b].first; i < last; ++i) {
+                const std::uint64_t length = line_length(i, b);
+                if (longer(length, i, longest_length_, longest_)) {
+                    longest_ = i;
+                    longest_length_ = length;
+                }
+            }
+        }
+        longest_known_ = true;
+    }
+    return longest_;
 }
 
 ResultView ResultList::operator[](std::size_t i) const { return view(i, file_of(i), block_of(i)); }

@@ -59,6 +59,13 @@ public:
     ResultView operator[](std::size_t i) const;
     std::string_view path(std::size_t i) const { return files_[file_of(i)].path; }
 
+    // The distinct paths, each once, in the order of their first entry.
+    std::size_t file_count() const { return files_.size(); }
+    std::string_view file_path(std::size_t f) const { return files_[f].path; }
+    // The entry with the longest line (of equal ones, the largest number).
+    // Kept up to date as entries are appended. Not for an empty list.
+    std::size_t longest_line() const;
+
     // Reads the entries in order without looking anything up twice.
     class const_iterator {
     public:
@@ -114,12 +121,18 @@ private:
     std::size_t file_of(std::size_t i) const;
     std::size_t block_of(std::size_t i) const;
     ResultView view(std::size_t i, std::size_t file, std::size_t block) const;
+    std::uint64_t line_length(std::size_t i, std::size_t block) const;
+    bool longer(std::uint64_t length, std::size_t i, std::uint64_t than_length, std::size_t than) const;
 
     std::vector<std::unique_ptr<Entry[]>> chunks_;
     std::vector<File> files_;
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
     std::size_t block_bytes_ = 32 << 20;
+    // The longest line so far; after a truncate that took it, found again when asked.
+    mutable std::size_t longest_ = 0;
+    mutable std::uint64_t longest_length_ = 0;
+    mutable bool longest_known_ = true;
 };
 
 }  // namespace wxg

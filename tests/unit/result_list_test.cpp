@@ -59,6 +59,9 @@ TEST(ResultList, TruncateTakesBackTheLastFilesEntries)
         list.truncate(keep);
         expected.resize(std::min(keep, expected.size()));
         EXPECT_EQ(list.to_vector(), expected) << "keep " << keep;
+        if (keep > 0) {
+            EXPECT_EQ(list[list.longest_line()].line.size(), keep > 2 ? huge.size() : 4u) << "keep " << keep;
+        }
         // The list goes on from there as if the rest had never been.
         list.append("/d", 4, "after\n");
         list.append("/d", 5, "");
