@@ -1,0 +1,46 @@
+// tilvo-log-bench: writes the search log of N generated results (80-byte
+// lines from 100 files) to OUT in rounds, and prints the median time of one
+// write in milliseconds, for comparison with copying the file.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "results/log_format.h"
+#include "shell/wxg.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tilvo-log-bench N OUT\n");
+        return 2;
+    }
+    const long n = std::atol(argv[1]);
+    const std::string out = argv[2];
+    wxg::ResultList results;
+    const std::string filler(80, 'x');
+    for (long i = 0; i < n; ++i) {
+        const std::string path = "/home/user/logs/server-" + std::to_string(i * 100 / n) + ".log";
+        std::string line = std::to_string(i) + " " + filler;
+        line.resize(79);
+        results.append(path, i + 1, line + "\n");
+    }
+    std::vector<double> times;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        auto file = program::platform::create_file(out);
+        if (!file) return 1;
+        std::tm when{};
+        const std::string head = program::log_head(when);
+        if (std::fwrite(head.data(), 1, head.size(), file.get()) != head.size() ||
+            !program::write_log_body(file.get(), results) || std::fclose(file.release()) != 0)
+            return 1;
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("log_ms=%.1f\n", times[times.size() / 2]);
+    return 0;
+}
