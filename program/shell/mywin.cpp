@@ -2,6 +2,7 @@
 // and the ownership of its timer.
 #include "shell/mywin.h"
 
+#include <wx/app.h>
 #include <wx/sizer.h>
 
 #include "scanning/scan_file.h"
@@ -44,6 +45,11 @@ void Mywin::showpanel(wxPanel* p)
 void Mywin::endit(wxCommandEvent&)
 {
     frame->Destroy();
+    // The window is deleted, and the event loop ended, at the next idle
+    // time. A click that came as an event from the display starts one; one
+    // that came another way (a screen reader's action) does not, and the
+    // application would stay, invisible, until something else happened.
+    wxWakeUpIdle();
 }
 
 void Mywin::replace_timer(void (Mywin::*handler)(wxTimerEvent&))
