@@ -40,9 +40,16 @@ std::size_t sequence_length(const unsigned char* p, std::size_t avail)
     return 0;
 }
 
-// Checks strict UTF-8 and counts the line feeds in the same pass; with
-// `Crs`, also notes carriage returns and whether one is not followed by LF.
-template <bool Crs>
+// What a pass over the text notes of its CRs.
+enum class CrCheck {
+    none,     // nothing
+    any,      // whether there is one (a cheap look, for text that usually has none)
+    pairing,  // that too, and whether one is not followed by LF
+};
+
+// Checks strict UTF-8 and counts the line feeds in the same pass, noting CRs
+// as `Check` says.
+template <CrCheck Check>
 std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_t n)
 {
     CheckedText checked;
@@ -55,8 +62,8 @@ std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_
     };
     while (i < n) {
 #ifdef __SSE2__
-        // With Crs, each round also looks at the byte after its 32.
-        constexpr std::size_t reach = Crs ? 33 : 32;
+        // When pairing, each round also looks at the byte after its 32.
+        constexpr std::size_t reach = Check == CrCheck::pairing ? 33 : 32;
         if (i + reach <= n) {
             // Up to 127 rounds of 32 ASCII bytes (two counts a round) per byte-wide tally.
             const __m128i lf = _mm_set1_epi8('\n');
@@ -70,7 +77,9 @@ std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_
                 if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
                 tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(a, lf));
                 tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(b, lf));
-                if constexpr (Crs) {
+                if constexpr (Check == CrCheck::any) {
+                    crs = _mm_or_si128(crs, _mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, cr)));
+                } else if constexpr (Check == CrCheck::pairing) {
                     const __m128i a_next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
                     const __m128i b_next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 17));
                     const __m128i a_cr = _mm_cmpeq_epi8(a, cr), b_cr = _mm_cmpeq_epi8(b, cr);
@@ -79,7 +88,7 @@ std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_
                     lone = _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(b_next, lf), b_cr));
                 }
             }
-            if constexpr (Crs) {
+            if constexpr (Check != CrCheck::none) {
                 checked.carriage_returns |= _mm_movemask_epi8(crs) != 0;
                 checked.lone_carriage_return |= _mm_movemask_epi8(lone) != 0;
             }
@@ -90,7 +99,7 @@ std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_
 #endif
         if (p[i] < 0x80) {
             line_feeds += p[i] == '\n';
-            if (Crs && p[i] == '\r') note_cr(i);
+            if (Check != CrCheck::none && p[i] == '\r') note_cr(i);
             ++i;
             continue;
         }
@@ -182,9 +191,15 @@ std::int64_t count_line_feeds(const char* p, std::size_t n)
     return count;
 }
 
-std::optional<CheckedText> check_text(const char* data, std::size_t n)
+std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs)
 {
-    return validate_and_count<true>(reinterpret_cast<const unsigned char*>(data), n);
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    if (!expect_crs) {
+        // Most text has no CR: a cheap look first, and the full check only where one turns up.
+        const auto checked = validate_and_count<CrCheck::any>(p, n);
+        if (!checked || !checked->carriage_returns) return checked;
+    }
+    return validate_and_count<CrCheck::pairing>(p, n);
 }
 
 DropTable drop_table(std::string_view bytes)
@@ -199,7 +214,7 @@ std::optional<Decoded> normalise_text(const char* data, std::size_t n, const Dro
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     if (!drop && std::memchr(data, '\r', n) == nullptr) {
-        const auto checked = validate_and_count<false>(in, n);
+        const auto checked = validate_and_count<CrCheck::none>(in, n);
         if (!checked) return std::nullopt;
         return Decoded{std::string_view(data, n), checked->line_feeds};
     }

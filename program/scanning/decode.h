@@ -42,8 +42,9 @@ struct CheckedText {
 
 // Checks that data[0, n) is strict UTF-8 and counts its LF bytes, without
 // changing anything; notes the CRs, so that text whose CRs all stand in
-// CR LF pairs can be searched as it is. nullopt when it is not UTF-8.
-std::optional<CheckedText> check_text(const char* data, std::size_t n);
+// CR LF pairs can be searched as it is. `expect_crs` (the text before had
+// some) saves a look. nullopt when it is not UTF-8.
+std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs);
 
 // Converts a stream of text in another character set to UTF-8, strictly,
 // a piece at a time.

@@ -2,6 +2,12 @@
 #include "scanning/matcher.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace program {
 namespace {
@@ -15,6 +21,63 @@ std::string pcre2_message(int code)
     PCRE2_UCHAR buffer[256];
     if (pcre2_get_error_message(code, buffer, sizeof buffer) < 0) return "error " + std::to_string(code);
     return reinterpret_cast<const char*>(buffer);
+}
+
+unsigned char ascii_lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char ascii_upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+
+// How common a byte is in ordinary text, roughly: the space, then the small
+// letters in their order of frequency in English, then a few punctuation
+// marks; capitals, digits and everything else are rare.
+int commonness(unsigned char c, bool fold)
+{
+    static constexpr std::string_view letters = "etaoinsrhldcumfpgwybvkxjqz";
+    if (c == ' ') return 100;
+    if (fold) c = ascii_lower(c);
+    if (const auto at = letters.find(static_cast<char>(c)); at != std::string_view::npos)
+        return 90 - static_cast<int>(at) * 3;
+    if (c == ',' || c == '.') return 20;
+    return 0;
+}
+
+// Where the least common byte of `literal` stands (the last of equals).
+std::size_t rarest_byte(std::string_view literal, bool fold)
+{
+    std::size_t rarest = 0;
+    for (std::size_t i = 1; i < literal.size(); ++i)
+        if (commonness(static_cast<unsigned char>(literal[i]), fold) <=
+            commonness(static_cast<unsigned char>(literal[rarest]), fold))
+            rarest = i;
+    return rarest;
+}
+
+// The first of bytes a or b in p[0, n), or null.
+const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned char b)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b));
+    for (; i + 32 <= n; i += 32) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))) |
+            (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(y, va), _mm_cmpeq_epi8(y, vb))) << 16));
+        if (mask != 0) return p + i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) == a || static_cast<unsigned char>(p[i]) == b) return p + i;
+    return nullptr;
+}
+
+// Whether p holds `bytes`, with ASCII letters of either case when folding.
+bool same_bytes(const char* p, const std::string& bytes, bool fold)
+{
+    if (!fold) return std::memcmp(p, bytes.data(), bytes.size()) == 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (ascii_lower(static_cast<unsigned char>(p[i])) != ascii_lower(static_cast<unsigned char>(bytes[i]))) return false;
+    return true;
 }
 
 }  // namespace
@@ -125,6 +188,19 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits)
         if (jit_stack_) pcre2_jit_stack_assign(context_.get(), nullptr, jit_stack_.get());
     }
 
+    if (buffer_code_) {
+        if (auto literal = literal_of(pattern); literal && !literal->empty()) {
+            literal_.emplace();
+            literal_->fold = ignore_case;
+            literal_->rare = rarest_byte(*literal, ignore_case);
+            const auto c = static_cast<unsigned char>((*literal)[literal_->rare]);
+            literal_->lower = ignore_case ? ascii_lower(c) : c;
+            literal_->upper = ignore_case ? ascii_upper(c) : c;
+            literal_->bytes = std::move(*literal);
+            return;
+        }
+    }
+
     auto known_first_byte = [](const pcre2_code* code) {
         uint32_t type = 0;
         return pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1;
@@ -192,9 +268,34 @@ MatchResult Matcher::search_parts(const char* data, std::size_t n, std::size_t o
     return MatchResult::match;
 }
 
+MatchResult Matcher::search_literal(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
+                                    std::size_t& end) const
+{
+    const Literal& l = *literal_;
+    const std::size_t length = l.bytes.size();
+    if (offset > n || n - offset < length) return MatchResult::no_match;
+    // The rarest byte of a match at or after `offset` stands in [from, limit).
+    std::size_t from = offset + l.rare;
+    const std::size_t limit = n - length + l.rare + 1;
+    while (from < limit) {
+        const char* hit = l.lower == l.upper ? static_cast<const char*>(std::memchr(data + from, l.lower, limit - from))
+                                             : find_either(data + from, limit - from, l.lower, l.upper);
+        if (!hit) return MatchResult::no_match;
+        const std::size_t candidate = static_cast<std::size_t>(hit - data) - l.rare;
+        if (same_bytes(data + candidate, l.bytes, l.fold)) {
+            start = candidate;
+            end = candidate + length;
+            return MatchResult::match;
+        }
+        from = static_cast<std::size_t>(hit - data) + 1;
+    }
+    return MatchResult::no_match;
+}
+
 MatchResult Matcher::search_buffer(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
                                    std::size_t& end)
 {
+    if (literal_) return search_literal(data, n, offset, start, end);
     if (!parts_.empty()) return search_parts(data, n, offset, start, end);
     const MatchResult r = run(buffer_code_.get(), buffer_jit_, data, n, offset);
     if (r == MatchResult::match) {

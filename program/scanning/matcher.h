@@ -94,6 +94,20 @@ private:
         std::size_t start = 0, end = 0;
     };
     std::vector<Part> parts_;
+
+    // A plain literal is found in a buffer by looking for its rarest byte
+    // (either case of it, when case is ignored) with a vector search and
+    // comparing the bytes around each hit: the vector search runs far ahead
+    // of the regex engine's own.
+    struct Literal {
+        std::string bytes;
+        bool fold = false;     // ASCII letters match either case
+        std::size_t rare = 0;  // where the rarest byte stands in it
+        unsigned char lower = 0, upper = 0;  // that byte, in both cases (the same when not a letter)
+    };
+    std::optional<Literal> literal_;
+    MatchResult search_literal(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
+                               std::size_t& end) const;
     const char* parts_data_ = nullptr;  // what the kept matches were found in
     std::size_t parts_size_ = 0, parts_offset_ = 0;
 };

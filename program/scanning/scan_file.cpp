@@ -101,6 +101,7 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
     match_failure_.reset();
     matching_time_ = {};
     matched_bytes_ = 0;
+    crs_seen_ = false;
 
     const std::size_t read_size = options_.read_bytes;
     std::string error;
@@ -166,8 +167,9 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
     std::optional<Decoded> decoded;
     bool raw = false, rewrite = false;
     if (literal_road_) {
-        const auto checked = check_text(text_.data(), n);
+        const auto checked = check_text(text_.data(), n, crs_seen_);
         if (!checked) return std::string("the file is not text in ") + options_.encoding;
+        crs_seen_ = checked->carriage_returns;
         if (!checked->lone_carriage_return) {
             raw = true;
             rewrite = options_.ignore_punctuation || checked->carriage_returns;

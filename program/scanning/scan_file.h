@@ -86,6 +86,7 @@ private:
     std::optional<std::string> match_failure_;
     std::chrono::steady_clock::duration matching_time_{};  // spent matching this file before this call
     std::uint64_t matched_bytes_ = 0;                      // bytes matched before this call
+    bool crs_seen_ = false;                                // the last piece had CRs: the next one likely has too
     std::chrono::steady_clock::time_point call_started_;   // when this call into match_lines began
 
     // Matches the lines of data[from, to) one at a time; `number` is the

@@ -70,6 +70,42 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"many_lines", std::string(20000, '\n') + "x\n", false, std::string(20000, '\n') + "x\n"}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
+// The check that lets CR LF text be searched as it stands: line feeds
+// counted, CRs noted, and a CR without an LF after it found wherever it is
+// (the vector loop, its last byte, the bytewise tail), whatever was expected.
+TEST(CheckText, NotesCrsAndLoneOnes)
+{
+    struct Case {
+        std::string text;
+        std::int64_t line_feeds;
+        bool crs, lone;
+    };
+    const std::string block(64, 'a');
+    const std::vector<Case> cases{
+        {"", 0, false, false},
+        {block + "\n" + block + "\n", 2, false, false},
+        {block + "\r\n" + block + "\r\n", 2, true, false},
+        {std::string(31, 'a') + "\r\n" + block, 1, true, false},  // a pair across two rounds
+        {std::string(31, 'a') + "\ra" + block, 0, true, true},
+        {block + "\r\n" + block + "x\ry\n" + block, 2, true, true},
+        {block + "\r", 0, true, true},  // a CR at the very end ends a line of its own
+        {"a\r\nb\rc", 1, true, true},
+        {"caf\xc3\xa9\r\n" + block, 1, true, false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        for (const bool expect : {false, true}) {
+            const auto got = check_text(cases[i].text.data(), cases[i].text.size(), expect);
+            ASSERT_TRUE(got.has_value()) << "case " << i;
+            EXPECT_EQ(got->line_feeds, cases[i].line_feeds) << "case " << i;
+            EXPECT_EQ(got->carriage_returns, cases[i].crs) << "case " << i;
+            if (cases[i].crs) {
+                EXPECT_EQ(got->lone_carriage_return, cases[i].lone) << "case " << i << ", expecting " << expect;
+            }
+        }
+    }
+    EXPECT_FALSE(check_text("ok \xff", 4, false).has_value());
+}
+
 TEST(Utf8Converter, ConvertsOtherEncodingsStrictlyPieceByPiece)
 {
     platform::ReadBuffer out;
