@@ -40,14 +40,17 @@ int commonness(unsigned char c, bool fold)
     return 0;
 }
 
-// Where the least common byte of `literal` stands (the last of equals).
-std::size_t rarest_byte(std::string_view literal, bool fold)
+// Where the least common byte of `literal` stands (the last of equals),
+// leaving out the position `besides`.
+std::size_t rarest_byte(std::string_view literal, bool fold, std::size_t besides = std::string_view::npos)
 {
-    std::size_t rarest = 0;
-    for (std::size_t i = 1; i < literal.size(); ++i)
-        if (commonness(static_cast<unsigned char>(literal[i]), fold) <=
-            commonness(static_cast<unsigned char>(literal[rarest]), fold))
+    std::size_t rarest = std::string_view::npos;
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        if (i == besides) continue;
+        if (rarest == std::string_view::npos || commonness(static_cast<unsigned char>(literal[i]), fold) <=
+                                                    commonness(static_cast<unsigned char>(literal[rarest]), fold))
             rarest = i;
+    }
     return rarest;
 }
 
@@ -70,6 +73,33 @@ const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned 
         if (static_cast<unsigned char>(p[i]) == a || static_cast<unsigned char>(p[i]) == b) return p + i;
     return nullptr;
 }
+
+#ifdef __SSE2__
+// Where a match of a literal may start in p[0, n): the two bytes at r1 and
+// r2 after it are c1 or C1 and c2 or C2. Sixteen starts at a time; returns
+// the first start that passes, or n when none does before the last whole
+// block (`done` tells how far it looked).
+std::size_t find_pair(const char* p, std::size_t n, std::size_t r1, unsigned char c1, unsigned char C1, std::size_t r2,
+                      unsigned char c2, unsigned char C2, std::size_t& done)
+{
+    const std::size_t reach = std::max(r1, r2) + 16;
+    const __m128i a = _mm_set1_epi8(static_cast<char>(c1)), A = _mm_set1_epi8(static_cast<char>(C1));
+    const __m128i b = _mm_set1_epi8(static_cast<char>(c2)), B = _mm_set1_epi8(static_cast<char>(C2));
+    std::size_t i = 0;
+    for (; i + reach <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + r1));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + r2));
+        const __m128i both = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, A)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(y, b), _mm_cmpeq_epi8(y, B)));
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0) {
+            done = i;
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
+        }
+    }
+    done = i;
+    return n;
+}
+#endif
 
 // Whether p holds `bytes`, with ASCII letters of either case when folding.
 bool same_bytes(const char* p, const std::string& bytes, bool fold)
@@ -196,6 +226,12 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits)
             const auto c = static_cast<unsigned char>((*literal)[literal_->rare]);
             literal_->lower = ignore_case ? ascii_lower(c) : c;
             literal_->upper = ignore_case ? ascii_upper(c) : c;
+            if (literal->size() > 1) {
+                literal_->rare2 = rarest_byte(*literal, ignore_case, literal_->rare);
+                const auto c2 = static_cast<unsigned char>((*literal)[literal_->rare2]);
+                literal_->lower2 = ignore_case ? ascii_lower(c2) : c2;
+                literal_->upper2 = ignore_case ? ascii_upper(c2) : c2;
+            }
             literal_->bytes = std::move(*literal);
             return;
         }
@@ -274,6 +310,35 @@ MatchResult Matcher::search_literal(const char* data, std::size_t n, std::size_t
     const Literal& l = *literal_;
     const std::size_t length = l.bytes.size();
     if (offset > n || n - offset < length) return MatchResult::no_match;
+#ifdef __SSE2__
+    // Either case of a letter is common enough that one byte lets through
+    // many false starts: two bytes of the literal are looked at together.
+    if (l.fold && length > 1) {
+        const std::size_t starts = n - length + 1;  // a match may start in [offset, offset + starts)
+        for (std::size_t at = offset; at < n - length + 1;) {
+            std::size_t done = 0;
+            const std::size_t found = find_pair(data + at, n - at, l.rare, l.lower, l.upper, l.rare2, l.lower2,
+                                                l.upper2, done);
+            if (found == n - at) {  // no candidate in the whole blocks: the rest one by one
+                for (std::size_t s = at + done; s < starts; ++s) {
+                    if (same_bytes(data + s, l.bytes, true)) {
+                        start = s;
+                        end = s + length;
+                        return MatchResult::match;
+                    }
+                }
+                return MatchResult::no_match;
+            }
+            if (same_bytes(data + at + found, l.bytes, true)) {
+                start = at + found;
+                end = start + length;
+                return MatchResult::match;
+            }
+            at += found + 1;
+        }
+        return MatchResult::no_match;
+    }
+#endif
     // The rarest byte of a match at or after `offset` stands in [from, limit).
     std::size_t from = offset + l.rare;
     const std::size_t limit = n - length + l.rare + 1;

@@ -104,6 +104,8 @@ private:
         bool fold = false;     // ASCII letters match either case
         std::size_t rare = 0;  // where the rarest byte stands in it
         unsigned char lower = 0, upper = 0;  // that byte, in both cases (the same when not a letter)
+        std::size_t rare2 = 0;                 // the next rarest, elsewhere in it
+        unsigned char lower2 = 0, upper2 = 0;
     };
     std::optional<Literal> literal_;
     MatchResult search_literal(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
