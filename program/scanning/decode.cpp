@@ -42,7 +42,6 @@ std::size_t sequence_length(const unsigned char* p, std::size_t avail)
 
 // What a pass over the text notes of its CRs.
 enum class CrCheck {
-    none,     // nothing
     any,      // whether there is one (a cheap look, for text that usually has none)
     pairing,  // that too, and whether one is not followed by LF
 };
@@ -88,10 +87,8 @@ std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_
                     lone = _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(b_next, lf), b_cr));
                 }
             }
-            if constexpr (Check != CrCheck::none) {
-                checked.carriage_returns |= _mm_movemask_epi8(crs) != 0;
-                checked.lone_carriage_return |= _mm_movemask_epi8(lone) != 0;
-            }
+            checked.carriage_returns |= _mm_movemask_epi8(crs) != 0;
+            checked.lone_carriage_return |= _mm_movemask_epi8(lone) != 0;
             const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
             line_feeds += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
             if (i != start) continue;  // a bytewise step only where a block was not ASCII
@@ -99,7 +96,7 @@ std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_
 #endif
         if (p[i] < 0x80) {
             line_feeds += p[i] == '\n';
-            if (Check != CrCheck::none && p[i] == '\r') note_cr(i);
+            if (p[i] == '\r') note_cr(i);
             ++i;
             continue;
         }
@@ -213,10 +210,11 @@ std::optional<Decoded> normalise_text(const char* data, std::size_t n, const Dro
                                       platform::ReadBuffer& scratch)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data);
-    if (!drop && std::memchr(data, '\r', n) == nullptr) {
-        const auto checked = validate_and_count<CrCheck::none>(in, n);
+    if (!drop) {
+        // Text without CRs stays as it is: checked, and its lines counted, in one pass.
+        const auto checked = validate_and_count<CrCheck::any>(in, n);
         if (!checked) return std::nullopt;
-        return Decoded{std::string_view(data, n), checked->line_feeds};
+        if (!checked->carriage_returns) return Decoded{std::string_view(data, n), checked->line_feeds};
     }
     scratch.set_size(0);
     scratch.reserve(n + 32);
