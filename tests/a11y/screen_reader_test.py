@@ -15,6 +15,7 @@ import pyatspi
 from gi.repository import GLib
 
 failures = []
+passes = []
 announced = []  # names of the rows announced as a list's active descendant
 
 
@@ -27,8 +28,7 @@ def on_active_descendant(event):
 
 def check(condition, what):
     print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
+    (passes if condition else failures).append(what)
 
 
 def wait_for(find, seconds=15.0, every=0.02):
@@ -164,5 +164,5 @@ def main(launcher, fixture):
 
 if __name__ == "__main__":
     main(sys.argv[1], sys.argv[2])
-    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
+    print("%d passed, %d failed" % (len(passes), len(failures)))
     sys.exit(1 if failures else 0)

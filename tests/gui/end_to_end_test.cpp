@@ -8,11 +8,14 @@
 
 #include "harness.h"
 #include "shell/wxg.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/printers.h"
 
 namespace gui_test {
 namespace {
 
+using program::testing_support::ScopedEnv;
 using program::testing_support::TempDir;
 
 class EndToEndTest : public WindowTest {
@@ -21,18 +24,11 @@ protected:
     {
         win->Raise();
         field->SetFocus();
-        ASSERT_TRUE(wait_for([&] { return wxWindow::FindFocus() == field; }, std::chrono::seconds(2)));
+        ASSERT_TRUE(wait_for("the focus in the field", [&] { return wxWindow::FindFocus() == field; }, std::chrono::seconds(2)));
         wxUIActionSimulator keys;
         keys.Text(text.c_str());
-        ASSERT_TRUE(wait_for([&] { return field->GetValue() == text; }, std::chrono::seconds(5)))
+        ASSERT_TRUE(wait_for("the typed text in the field", [&] { return field->GetValue() == text; }, std::chrono::seconds(5)))
             << "typed " << field->GetValue();
-    }
-
-    std::vector<wxString> rows(wxListView* list)
-    {
-        std::vector<wxString> texts;
-        for (long i = 0; i < list->GetItemCount(); ++i) texts.push_back(list->GetItemText(i));
-        return texts;
     }
 };
 
@@ -47,8 +43,8 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     std::filesystem::create_directories(home.path() + "/Documents");
     std::filesystem::create_directories(home.path() + "/config");
     std::ofstream(home.path() + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
-    ::setenv("HOME", home.path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
+    const ScopedEnv home_env("HOME", home.path());
+    const ScopedEnv config_env("XDG_CONFIG_HOME", home.path() + "/config");
 
     // The files in the order the walk meets them, with what each should give.
     std::vector<std::string> order;
@@ -75,11 +71,10 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     win->cb5->SetValue(true);
     win->cb7->SetValue(true);
     click("Search.");
-    ASSERT_TRUE(wait_for([&] { return win->info1 != nullptr && win->info1->GetParent() == win->panel2; },
+    ASSERT_TRUE(wait_for("the results screen", [&] { return win->info1 != nullptr && win->info1->GetParent() == win->panel2; },
                          std::chrono::seconds(20)));
     ASSERT_EQ(dialogs().shown.size(), 1u);
-    EXPECT_EQ(dialogs().shown[0].caption, "Search complete.");
-    EXPECT_EQ(dialogs().shown[0].message, "Search complete! 4 scanned, 1 errors and 3 results.");
+    EXPECT_TRUE(message_box_shown(0, "Search complete.", "Search complete! 4 scanned, 1 errors and 3 results."));
     EXPECT_EQ(wxg::g.results, expected);
     std::vector<wxString> files, lines;
     for (const auto& e : expected) {
@@ -92,7 +87,7 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
 
     click("Write to log.");
     ASSERT_EQ(dialogs().shown.size(), 2u);
-    EXPECT_EQ(dialogs().shown[1].caption, "Success.");
+    EXPECT_TRUE(message_box_shown(1, "Success.", "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt"));
     std::ifstream log(home.path() + "/Documents/Tilvo file Search log.txt", std::ios::binary);
     std::ostringstream text;
     text << log.rdbuf();
@@ -108,9 +103,9 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     // A second search shows only its own results.
     win->t2->SetValue("nothing");
     click("Search.");
-    ASSERT_TRUE(wait_for([&] { return dialogs().shown.size() == 3; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(wait_for("the second search's summary", [&] { return dialogs().shown.size() == 3; }, std::chrono::seconds(20)));
     ASSERT_NE(win->info1, nullptr);
-    EXPECT_EQ(dialogs().shown.back().message, "Search complete! 4 scanned, 1 errors and 1 results.");
+    EXPECT_TRUE(message_box_shown(2, "Search complete.", "Search complete! 4 scanned, 1 errors and 1 results."));
     EXPECT_EQ(win->info2->GetItemCount(), 1);
 }
 

@@ -17,7 +17,7 @@ TEST_F(FormTest, StartsFittedCentredWithFocusInTheSearchField)
     EXPECT_EQ(win->GetName(), "Tilvo File Searcher.");
     EXPECT_EQ(win->frame, win);
     EXPECT_TRUE(win->IsShown());
-    EXPECT_TRUE(wait_for([&] { return win->GetSize() != wxSize(350, 250); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for("the window fitted to the form", [&] { return win->GetSize() != wxSize(350, 250); }, std::chrono::seconds(2)));
     EXPECT_EQ(win->GetClientSize(), win->panel->GetSize());  // fitted to the form
     const wxRect screen = wxDisplay(win).GetGeometry();
     const wxRect frame = win->GetRect();
@@ -111,12 +111,12 @@ TEST_F(FormTest, ExitAndCloseBoxDestroyTheWindowWithoutAQuestion)
 {
     click("Exit.");
     EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(win));
-    EXPECT_TRUE(wait_for([] { return wxTopLevelWindows.empty(); }));
+    EXPECT_TRUE(wait_for("the window to go", [] { return wxTopLevelWindows.empty(); }));
     EXPECT_TRUE(dialogs().shown.empty());
 
     win = new program::Mywin(nullptr, "Tilvo File Searcher.");
     EXPECT_TRUE(win->Close());
-    EXPECT_TRUE(wait_for([] { return wxTopLevelWindows.empty(); }));
+    EXPECT_TRUE(wait_for("the window to go", [] { return wxTopLevelWindows.empty(); }));
     EXPECT_TRUE(dialogs().shown.empty());
     win = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "setup/collector.h"
 #include "shell/app.h"
 #include "shell/wxg.h"
+#include "support/shared_state.h"
 
 namespace gui_test {
 
@@ -53,9 +54,10 @@ Dialogs& dialogs()
     return instance;
 }
 
-bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+testing::AssertionResult wait_for(std::string_view what, const std::function<bool()>& done,
+                                  std::chrono::milliseconds timeout)
 {
-    if (done()) return true;
+    if (done()) return testing::AssertionSuccess();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     wxGUIEventLoop loop;
     wxTimer check;
@@ -65,26 +67,35 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeo
     check.Start(5);
     loop.Run();
     check.Stop();
-    return done();
+    if (done()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "waited " << timeout.count() << " ms in vain for " << what;
+}
+
+testing::AssertionResult message_box_shown(std::size_t index, std::string_view caption, std::string_view message)
+{
+    const auto& shown = dialogs().shown;
+    if (index >= shown.size())
+        return testing::AssertionFailure() << "only " << shown.size() << " modal boxes were shown, not " << index + 1;
+    const Shown& box = shown[index];
+    const long style = box.style & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK);
+    if (box.kind == "message" && box.caption == caption && box.message == message && style == (wxOK | wxICON_INFORMATION))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "box " << index << " was a " << box.kind << " box \"" << box.caption << "\": \""
+                                       << box.message << "\" (style " << std::hex << style << "), not \"" << caption
+                                       << "\": \"" << message << "\"";
 }
 
 void run_for(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
-    wait_for([&] { return std::chrono::steady_clock::now() >= end; }, duration + std::chrono::seconds(1));
+    (void)wait_for("the time to pass", [&] { return std::chrono::steady_clock::now() >= end; },
+                   duration + std::chrono::seconds(1));
 }
 
 void WindowTest::SetUp()
 {
     dialogs().reset();
-    {
-        std::lock_guard lock(wxg::g.mutex);
-        wxg::g.files.clear();
-        wxg::g.filepos = -1;
-        wxg::g.currently.reset();
-    }
-    wxg::g.results.clear();
-    wxg::g.errors = 0;
+    program::testing_support::reset_shared_state();
     win = new program::Mywin(nullptr, "Tilvo File Searcher.");
     win->Raise();
 }
@@ -93,7 +104,7 @@ void WindowTest::TearDown()
 {
     program::join_collection();
     if (win && !win->IsBeingDeleted()) win->Destroy();
-    wait_for([] { return wxTopLevelWindows.empty(); }, std::chrono::seconds(5));
+    EXPECT_TRUE(wait_for("the test's window to go", [] { return wxTopLevelWindows.empty(); }, std::chrono::seconds(5)));
     dialogs().reset();
 }
 
@@ -119,7 +130,45 @@ void WindowTest::run_search(const std::string& text, const std::string& director
     win->t2->SetValue(wxString::FromUTF8(text));
     win->t1->SetValue(wxString::FromUTF8(directory));
     click("Search.");
-    ASSERT_TRUE(wait_for([&] { return win->info1 != nullptr; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(wait_for("the results screen", [&] { return win->info1 != nullptr; }, std::chrono::seconds(30)));
+}
+
+void WindowTest::open_scan_screen(const std::vector<std::string>& files, const std::string& pattern)
+{
+    {
+        std::lock_guard lock(wxg::g.mutex);
+        wxg::g.files = program::PathList(files);
+        wxg::g.filepos = 0;
+    }
+    win->pattern = pattern;
+    win->punctuation = true;
+    win->wait_for_complete();
+    win->timer->Stop();
+    win->searchscreen();
+}
+
+void WindowTest::tick()
+{
+    win->timer->Stop();
+    wxTimerEvent event(*win->timer);
+    win->handle_search(event);
+    if (win->timer) win->timer->Stop();
+}
+
+void WindowTest::open_results_screen(const std::vector<wxg::ResultEntry>& results)
+{
+    wxg::g.results = wxg::ResultList(results);
+    wxg::g.filepos = static_cast<std::int64_t>(wxg::g.results.size());
+    win->wait_for_complete();  // a secondary screen for the results to replace
+    win->timer->Stop();
+    win->display_results();
+}
+
+std::vector<wxString> WindowTest::rows(wxListView* list)
+{
+    std::vector<wxString> texts;
+    for (long i = 0; i < list->GetItemCount(); ++i) texts.push_back(list->GetItemText(i));
+    return texts;
 }
 
 }  // namespace gui_test

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <wx/modalhook.h>
 
 #include "shell/mywin.h"
+#include "shell/wxg.h"
 
 namespace gui_test {
 
@@ -41,8 +43,14 @@ public:
 
 Dialogs& dialogs();
 
-// Runs the event loop until `done` holds or the timeout passes; returns done().
-bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Runs the event loop until `done` holds or the timeout passes. Fails, naming
+// `what` it waited for, when the time ran out.
+testing::AssertionResult wait_for(std::string_view what, const std::function<bool()>& done,
+                                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// The modal box shown `index`-th was a message box with this caption and
+// message, and the style wxOK | wxICON_INFORMATION.
+testing::AssertionResult message_box_shown(std::size_t index, std::string_view caption, std::string_view message);
 
 // Runs the event loop for a fixed time (for things that must NOT happen).
 void run_for(std::chrono::milliseconds duration);
@@ -59,6 +67,14 @@ protected:
     void click(const wxString& label);
     // Runs a whole search from the form to the results screen.
     void run_search(const std::string& text, const std::string& directory);
+    // Opens the scan screen the way the waiting screen does, for these files.
+    void open_scan_screen(const std::vector<std::string>& files, const std::string& pattern = "hello");
+    // Runs one scan tick by hand and keeps the real timer from adding more.
+    void tick();
+    // Opens the results screen for these results, as the last scan tick does.
+    void open_results_screen(const std::vector<wxg::ResultEntry>& results);
+    // The text of every row of a list.
+    static std::vector<wxString> rows(wxListView* list);
 
     program::Mywin* win = nullptr;
 };

@@ -9,11 +9,14 @@
 
 #include "harness.h"
 #include "shell/wxg.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/printers.h"
 
 namespace gui_test {
 namespace {
 
+using program::testing_support::ScopedEnv;
 using program::testing_support::TempDir;
 using wxg::ResultEntry;
 
@@ -25,42 +28,9 @@ std::string read_file(const std::string& path)
     return text.str();
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class ResultsTest : public WindowTest {
 protected:
-    void show(std::vector<ResultEntry> results)
-    {
-        wxg::g.results = wxg::ResultList(results);
-        wxg::g.filepos = static_cast<std::int64_t>(wxg::g.results.size());
-        win->wait_for_complete();  // a secondary screen for the results to replace
-        win->timer->Stop();
-        win->display_results();
-    }
-
-    static std::vector<wxString> rows(wxListView* list)
-    {
-        std::vector<wxString> texts;
-        for (long i = 0; i < list->GetItemCount(); ++i) texts.push_back(list->GetItemText(i));
-        return texts;
-    }
+    void show(const std::vector<ResultEntry>& results) { open_results_screen(results); }
 
     const std::vector<ResultEntry> example{{"C:\\work\\notes\\shopping.txt", 2, "buy milk\n"},
                                            {"C:\\work\\notes\\shopping.txt", 5, "milk again\n"},
@@ -113,11 +83,11 @@ TEST_F(ResultsTest, ArrowKeysMoveBothLists)
     win->info1->SetFocus();
     wxUIActionSimulator keys;
     keys.Char(WXK_DOWN);
-    EXPECT_TRUE(wait_for([&] { return win->info2->GetFocusedItem() == 1; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for("the result list to follow to row 1", [&] { return win->info2->GetFocusedItem() == 1; }, std::chrono::seconds(2)));
     EXPECT_TRUE(win->info2->IsSelected(1));
     win->info2->SetFocus();
     keys.Char(WXK_DOWN);
-    EXPECT_TRUE(wait_for([&] { return win->info1->GetFocusedItem() == 2; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for("the file list to follow to row 2", [&] { return win->info1->GetFocusedItem() == 2; }, std::chrono::seconds(2)));
     EXPECT_TRUE(win->info1->IsSelected(2));
 }
 
@@ -186,7 +156,7 @@ TEST_F(ResultsTest, ActivationOpensTheFocusedRowsFileAsOneArgument)
     wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, win->info2->GetId());
     activate.SetEventObject(win->info2);
     win->info2->ProcessWindowEvent(activate);  // from the other list: the focused row of info1 counts
-    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(record); }));
+    ASSERT_TRUE(wait_for("the opener's record", [&] { return std::filesystem::exists(record); }));
     EXPECT_EQ(read_file(record), odd + "\n");
     EXPECT_FALSE(std::filesystem::exists(t / "x"));  // nothing else ran
 
@@ -201,7 +171,7 @@ TEST_F(ResultsTest, ActivationOpensTheFocusedRowsFileAsOneArgument)
     again.SetEventObject(win->info1);
     win->info1->ProcessWindowEvent(again);
     std::filesystem::current_path(was);
-    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(record); }));
+    ASSERT_TRUE(wait_for("the opener's record", [&] { return std::filesystem::exists(record); }));
     EXPECT_EQ(read_file(record), t / "-milk.txt\n");
 }
 
@@ -252,7 +222,7 @@ TEST_F(ResultsTest, ExitLeaves)
 {
     show(example);
     click("Exit!");
-    EXPECT_TRUE(wait_for([] { return wxTopLevelWindows.empty(); }));
+    EXPECT_TRUE(wait_for("the window to go", [] { return wxTopLevelWindows.empty(); }));
     win = nullptr;
 }
 
@@ -287,10 +257,8 @@ TEST_F(LogTest, WritesTheLogAndConfirms)
           {"/work/notes/sub/a.txt", 1, "milk"}});
     click("Write to log.");
     ASSERT_EQ(dialogs().shown.size(), 1u);
-    EXPECT_EQ(dialogs().shown[0].caption, "Success.");
-    EXPECT_EQ(dialogs().shown[0].message,
-              "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt");
-    EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), wxOK | wxICON_INFORMATION);
+    EXPECT_TRUE(message_box_shown(0, "Success.",
+                                  "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt"));
     const std::string file = home.path() + "/Docs/Tilvo file Search log.txt";
     const std::string log = read_file(file);
     EXPECT_EQ(log.rfind("Tilvo Search File log.\nRun at: ", 0), 0u) << log;

@@ -6,6 +6,7 @@
 #include "harness.h"
 #include "shell/wxg.h"
 #include "support/temp_dir.h"
+#include "support/printers.h"
 
 namespace gui_test {
 namespace {
@@ -14,30 +15,6 @@ using program::testing_support::TempDir;
 
 class ScanScreenTest : public WindowTest {
 protected:
-    // Builds the scan screen the way the waiting screen does, for these files.
-    void start_scan(std::vector<std::string> files, const std::string& pattern = "hello")
-    {
-        {
-            std::lock_guard lock(wxg::g.mutex);
-            wxg::g.files = program::PathList(files);
-            wxg::g.filepos = 0;
-        }
-        win->pattern = pattern;
-        win->punctuation = true;
-        win->wait_for_complete();
-        win->timer->Stop();
-        win->searchscreen();
-    }
-
-    // Runs one tick by hand and keeps the real timer from adding more.
-    void tick()
-    {
-        win->timer->Stop();
-        wxTimerEvent event(*win->timer);
-        win->handle_search(event);
-        if (win->timer) win->timer->Stop();
-    }
-
     std::vector<std::string> empty_files(TempDir& t, int n)
     {
         std::vector<std::string> files;
@@ -80,14 +57,14 @@ TEST_F(ScanScreenTest, BuildsTheScreenAndResetsErrors)
 TEST_F(ScanScreenTest, TabMovesBetweenGaugeAndCount)
 {
     TempDir t;
-    start_scan(empty_files(t, 2));
+    open_scan_screen(empty_files(t, 2));
     win->timer->Stop();
     win->Raise();
     win->progress->SetFocus();
     wxUIActionSimulator keys;
     auto press = [&](int modifiers, wxWindow* expected) {
         keys.Char(WXK_TAB, modifiers);
-        return wait_for([&] { return wxWindow::FindFocus() == expected; }, std::chrono::seconds(2));
+        return wait_for("the focus to move", [&] { return wxWindow::FindFocus() == expected; }, std::chrono::seconds(2));
     };
     EXPECT_TRUE(press(wxMOD_NONE, win->t4));
     EXPECT_TRUE(press(wxMOD_NONE, win->progress));
@@ -108,26 +85,20 @@ TEST_F(ScanScreenTest, TabMovesBetweenGaugeAndCount)
     }
 }
 
-TEST_F(ScanScreenTest, GaugeIsComputedDivisionFirstAndTruncated)
+// The gauge is computed division first and truncated: files, ticks run,
+// the gauge and the count after them.
+TEST_F(ScanScreenTest, GaugeAndCountAfterTicks)
 {
-    TempDir t;
-    start_scan(empty_files(t, 100));
-    for (int i = 1; i <= 57; ++i) {
-        tick();
-        if (i == 29) {
-            EXPECT_EQ(win->progress->GetValue(), 28);
-        }
+    struct Case {
+        int files, ticks, gauge;
+    };
+    for (const Case c : {Case{100, 29, 28}, Case{100, 57, 56}, Case{50, 29, 57}, Case{3, 1, 33}, Case{3, 2, 66}}) {
+        TempDir t;
+        open_scan_screen(empty_files(t, c.files));
+        for (int i = 0; i < c.ticks; ++i) tick();
+        EXPECT_EQ(win->progress->GetValue(), c.gauge) << c.ticks << " of " << c.files;
+        EXPECT_EQ(win->t4->GetValue(), wxString::Format("%d of %d", c.ticks, c.files));
     }
-    EXPECT_EQ(win->progress->GetValue(), 56);
-    EXPECT_EQ(win->t4->GetValue(), "57 of 100");
-}
-
-TEST_F(ScanScreenTest, GaugeOfTwentyNineInFifty)
-{
-    TempDir t;
-    start_scan(empty_files(t, 50));
-    for (int i = 0; i < 29; ++i) tick();
-    EXPECT_EQ(win->progress->GetValue(), 57);
 }
 
 TEST_F(ScanScreenTest, LastTickUpdatesTheCountButNotTheGauge)
@@ -135,7 +106,7 @@ TEST_F(ScanScreenTest, LastTickUpdatesTheCountButNotTheGauge)
     for (const int n : {12, 1}) {
         TempDir t;
         dialogs().reset();
-        start_scan(empty_files(t, n));
+        open_scan_screen(empty_files(t, n));
         wxString count;
         int gauge = -1;
         dialogs().on_message = [&](const Shown&) {
@@ -146,8 +117,8 @@ TEST_F(ScanScreenTest, LastTickUpdatesTheCountButNotTheGauge)
         ASSERT_EQ(dialogs().shown.size(), 1u);
         EXPECT_EQ(count, wxString::Format("%d of %d", n, n));
         EXPECT_EQ(gauge, n == 12 ? 91 : 0);
-        EXPECT_EQ(dialogs().shown[0].caption, "Search complete.");
-        EXPECT_EQ(dialogs().shown[0].message, wxString::Format("Search complete! %d scanned, 0 errors and 0 results.", n));
+        EXPECT_TRUE(message_box_shown(0, "Search complete.",
+                                      "Search complete! " + std::to_string(n) + " scanned, 0 errors and 0 results."));
         EXPECT_FALSE(win->timer->IsRunning());
     }
 }
@@ -158,10 +129,9 @@ TEST_F(ScanScreenTest, RealTicksScanEveryFileThenSummariseAndShowResults)
     const std::vector<std::string> files{t.write("a.txt", "hello\nno\nhello, again\n"), t.write("b.txt", "nothing\n"),
                                          t / "removed.txt", t.write("c.txt", "caf\xe9 hello\n"),
                                          t.write("d.txt", "")};
-    start_scan(files);
-    ASSERT_TRUE(wait_for([&] { return !dialogs().shown.empty(); }));
-    EXPECT_EQ(dialogs().shown[0].message, "Search complete! 5 scanned, 2 errors and 2 results.");
-    EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), wxOK | wxICON_INFORMATION);
+    open_scan_screen(files);
+    ASSERT_TRUE(wait_for("the summary box", [&] { return !dialogs().shown.empty(); }));
+    EXPECT_TRUE(message_box_shown(0, "Search complete.", "Search complete! 5 scanned, 2 errors and 2 results."));
     EXPECT_EQ(wxg::g.filepos, 5);
     EXPECT_EQ(wxg::g.results, (std::vector<wxg::ResultEntry>{{files[0], 1, "hello\n"}, {files[0], 3, "hello again\n"}}));
     ASSERT_NE(win->info1, nullptr);
@@ -171,9 +141,9 @@ TEST_F(ScanScreenTest, RealTicksScanEveryFileThenSummariseAndShowResults)
 TEST_F(ScanScreenTest, OnlyTheNewestTimerReachesTheScan)
 {
     TempDir t;
-    start_scan(empty_files(t, 200));
+    open_scan_screen(empty_files(t, 200));
     tick();
-    start_scan(empty_files(t, 200));  // a second scan screen with a new timer
+    open_scan_screen(empty_files(t, 200));  // a second scan screen with a new timer
     const std::int64_t before = wxg::g.filepos;
     run_for(std::chrono::milliseconds(1000));
     const std::int64_t ticks = wxg::g.filepos - before;

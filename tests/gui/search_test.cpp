@@ -12,7 +12,6 @@ namespace {
 using program::testing_support::TempDir;
 using SearchTest = WindowTest;
 
-const long info_style = wxOK | wxICON_INFORMATION;
 
 void mark_g()
 {
@@ -38,9 +37,7 @@ TEST_F(SearchTest, SpacesOnlyAsksForASearchString)
     click("Search.");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_EQ(dialogs().shown.size(), 1u);
-    EXPECT_EQ(dialogs().shown[0].message, "Search is a required field.");
-    EXPECT_EQ(dialogs().shown[0].caption, "Error.");
-    EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), info_style);
+    EXPECT_TRUE(message_box_shown(0, "Error.", "Search is a required field."));
     EXPECT_EQ(wxWindow::FindFocus(), win->t2);
     expect_g_untouched();
     EXPECT_TRUE(win->panel->IsShown());
@@ -62,9 +59,7 @@ TEST_F(SearchTest, InvalidDirectoryAfterThePatternLine)
         click("Search.");
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "\\x09file\\\\.txt \\\\$\n");
         ASSERT_EQ(dialogs().shown.size(), 1u);
-        EXPECT_EQ(dialogs().shown[0].message, "A valid directory must be provided to search.");
-        EXPECT_EQ(dialogs().shown[0].caption, "Error.");
-        EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), info_style);
+        EXPECT_TRUE(message_box_shown(0, "Error.", "A valid directory must be provided to search."));
         EXPECT_EQ(wxWindow::FindFocus(), win->t1);
         expect_g_untouched();
     }
@@ -96,10 +91,8 @@ TEST_F(SearchTest, NothingFoundReturnsToTheFormWithItsValues)
     EXPECT_TRUE(win->punctuation);
     EXPECT_EQ(win->GetClientSize(), win->panel2->GetSize());  // fitted to this screen
 
-    ASSERT_TRUE(wait_for([] { return !dialogs().shown.empty(); }));
-    EXPECT_EQ(dialogs().shown[0].message, "No files found.");
-    EXPECT_EQ(dialogs().shown[0].caption, "Error.");
-    EXPECT_EQ(dialogs().shown[0].style & (wxOK | wxICON_MASK), info_style);
+    ASSERT_TRUE(wait_for("a message box", [] { return !dialogs().shown.empty(); }));
+    EXPECT_TRUE(message_box_shown(0, "Error.", "No files found."));
     EXPECT_EQ(shown_while_reporting, wxString::FromUTF8(t / "sub/deeper"));  // the last directory entered
     EXPECT_EQ(win->panel2, nullptr);
     EXPECT_TRUE(win->panel->IsShown());
@@ -121,7 +114,7 @@ TEST_F(SearchTest, WithoutSubdirectoriesTheFieldShowsTheEarlierDirectory)
     wxString shown_while_reporting;
     dialogs().on_message = [&](const Shown&) { shown_while_reporting = win->t3->GetValue(); };
     click("Search.");
-    ASSERT_TRUE(wait_for([] { return !dialogs().shown.empty(); }));
+    ASSERT_TRUE(wait_for("a message box", [] { return !dialogs().shown.empty(); }));
     EXPECT_EQ(shown_while_reporting, "/from/an/earlier/walk");
 }
 
@@ -133,7 +126,7 @@ TEST_F(SearchTest, CollectionEndedBeforeTheFirstTickGoesOnAtOnce)
     win->t1->SetValue(wxString::FromUTF8(t.path()));
     click("Search.");
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(wait_for([&] { return win->progress != nullptr; }));
+    ASSERT_TRUE(wait_for("the scan screen", [&] { return win->progress != nullptr; }));
     // The first tick of the 250 ms poll moves on; no second tick is needed.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
     EXPECT_EQ(wxg::g.files, std::vector<std::string>{t / "a.txt"});

@@ -28,6 +28,8 @@ struct DecodeCase {
     std::optional<std::string> expected;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 class DecodeTable : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTable, Normalises)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "results/log_format.h"
+#include "support/printers.h"
 
 namespace program {
 namespace {

@@ -13,6 +13,8 @@ struct MakeCase {
     std::string expected;
 };
 
+void PrintTo(const MakeCase& c, std::ostream* os) { *os << c.name; }
+
 std::string join(const std::vector<Piece>& pieces)
 {
     // make takes an initializer list; build one of the right length.

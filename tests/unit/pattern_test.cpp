@@ -2,14 +2,21 @@
 #include <gtest/gtest.h>
 
 #include "setup/pattern.h"
+#include "support/printers.h"
 
 namespace program {
 namespace {
 
 struct PatternCase {
+    const char* name;
     std::string typed;
     std::string expected;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os)
+{
+    *os << testing_support::quoted(c.typed) << " -> " << testing_support::quoted(c.expected);
+}
 
 class PrepareTable : public testing::TestWithParam<PatternCase> {};
 
@@ -19,19 +26,20 @@ TEST_P(PrepareTable, PreparesAsTyped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PrepareTable,
-                         testing::Values(PatternCase{"hello world", "hello world"},
-                                         PatternCase{"file.txt", "file\\.txt"},
-                                         PatternCase{"3.5%", "3\\.5\\%"},
-                                         PatternCase{"a+b=c", "a\\+b=c"},
-                                         PatternCase{"cost $5*2", "cost \\$5\\*2"},
-                                         PatternCase{"C:\\temp", "C:\\\\temp"},
-                                         PatternCase{"foo.*bar", "foo.*bar"},
-                                         PatternCase{"..*", "\\..*"},
-                                         PatternCase{"^Total: [0-9]+$", "^Total: [0-9]\\+\\$"},
-                                         PatternCase{"\\.*", "\\\\.*"},
-                                         PatternCase{"  padded  ", "padded"},
-                                         PatternCase{"\tx\t", "\tx\t"},
-                                         PatternCase{"\xc3\xa9", "\xc3\xa9"}));
+                         testing::Values(PatternCase{"plain", "hello world", "hello world"},
+                                         PatternCase{"dot", "file.txt", "file\\.txt"},
+                                         PatternCase{"percent", "3.5%", "3\\.5\\%"},
+                                         PatternCase{"plus", "a+b=c", "a\\+b=c"},
+                                         PatternCase{"dollar_star", "cost $5*2", "cost \\$5\\*2"},
+                                         PatternCase{"backslash", "C:\\temp", "C:\\\\temp"},
+                                         PatternCase{"wildcard", "foo.*bar", "foo.*bar"},
+                                         PatternCase{"dot_then_wildcard", "..*", "\\..*"},
+                                         PatternCase{"anchors_stay_live", "^Total: [0-9]+$", "^Total: [0-9]\\+\\$"},
+                                         PatternCase{"escaped_wildcard", "\\.*", "\\\\.*"},
+                                         PatternCase{"padded", "  padded  ", "padded"},
+                                         PatternCase{"tabs_kept", "\tx\t", "\tx\t"},
+                                         PatternCase{"multibyte", "\xc3\xa9", "\xc3\xa9"}),
+                         [](const testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
 
 TEST(TrimSpaces, RemovesOnlySpaces)
 {

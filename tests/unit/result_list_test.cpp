@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/result_list.h"
+#include "support/printers.h"
 
 namespace wxg {
 namespace {

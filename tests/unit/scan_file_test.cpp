@@ -10,6 +10,7 @@
 #include "setup/pattern.h"
 #include "shell/wxg.h"
 #include "support/temp_dir.h"
+#include "support/printers.h"
 
 namespace program {
 namespace {
@@ -45,6 +46,12 @@ struct ExampleCase {
     bool ignore_case, punctuation, one;
     std::vector<std::pair<int, std::string>> expected;
 };
+
+void PrintTo(const ExampleCase& c, std::ostream* os)
+{
+    *os << (c.ignore_case ? "ignore case" : "match case") << (c.punctuation ? ", no punctuation" : "")
+        << (c.one ? ", one per file" : "");
+}
 
 class WorkedExample : public testing::TestWithParam<ExampleCase> {};
 

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "setup/walk.h"
 #include "shell/wxg.h"
+#include "support/shared_state.h"
 #include "support/temp_dir.h"
 
 namespace program {
@@ -35,13 +36,6 @@ void platform_order(const std::string& dir, std::vector<std::string>& out)
 
 std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
-void reset_g()
-{
-    std::lock_guard lock(wxg::g.mutex);
-    wxg::g.files.clear();
-    wxg::g.filepos = -1;
-    wxg::g.currently.reset();
-}
 
 TEST(Walk, DepthFirstInListingOrder)
 {
@@ -60,7 +54,7 @@ TEST(Walk, BuildpathPublishesFilesThenEnd)
     TempDir t;
     t.write("a.txt", "");
     t.write("sub/b.txt", "");
-    reset_g();
+    testing_support::reset_shared_state();
     buildpath(wide(t.path()), true);
     EXPECT_EQ(wxg::g.filepos, 0);
     EXPECT_EQ(wxg::g.currently, t / "sub");  // the last directory entered, not the top
@@ -73,7 +67,7 @@ TEST(Walk, WithoutSubdirectoriesOnlyTopLevelFiles)
     TempDir t;
     t.write("a.txt", "");
     t.write("sub/b.txt", "");
-    reset_g();
+    testing_support::reset_shared_state();
     wxg::g.currently = "earlier";
     buildpath(wide(t.path()), false);
     EXPECT_EQ(wxg::g.files, std::vector<std::string>{t / "a.txt"});
@@ -85,11 +79,11 @@ TEST(Walk, OnlySubdirectoriesOrNothingGivesNoFiles)
 {
     TempDir t;
     fs::create_directory(t / "sub");
-    reset_g();
+    testing_support::reset_shared_state();
     buildpath(wide(t.path()), false);
     EXPECT_TRUE(wxg::g.files.empty());
     EXPECT_EQ(wxg::g.filepos, 0);
-    reset_g();
+    testing_support::reset_shared_state();
     buildpath(wide(t / "missing"), true);  // vanished before the walk: still ends
     EXPECT_TRUE(wxg::g.files.empty());
     EXPECT_EQ(wxg::g.filepos, 0);
