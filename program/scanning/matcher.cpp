@@ -1,7 +1,12 @@
 // PCRE2 set-up and the two ways of searching: one line, or a buffer of lines.
 #include "scanning/matcher.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -117,7 +122,16 @@ bool cannot_match_line_feed(std::string_view p)
     for (std::size_t i = 0; i < p.size(); ++i) {
         const char c = p[i];
         if (c == '\\') {
-            ++i;  // an escaped byte matches itself
+            if (i + 1 >= p.size()) return true;
+            const char e = p[++i];
+            if (e == 'x' && i + 4 < p.size() && p[i + 1] == '{' && p[i + 4] == '}') {
+                const std::string hex(p.substr(i + 2, 2));  // a byte by its number, as \x{hh}
+                if (std::strtol(hex.c_str(), nullptr, 16) == '\n') return false;
+                i += 4;
+            } else if (std::isalnum(static_cast<unsigned char>(e))) {
+                return false;  // \s, \n, \D and the like may match LF
+            }
+            // any other escaped byte matches itself
         } else if (c == '(' && i + 1 < p.size() && p[i + 1] == '?') {
             return false;  // options, lookaround, recursion: not worth proving
         } else if (c == '[') {
@@ -189,7 +203,12 @@ std::optional<std::string> literal_of(std::string_view pattern)
     return literal;
 }
 
-Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits)
+void Matcher::CodeFree::operator()(pcre2_code* c) const { pcre2_code_free(c); }
+void Matcher::MatchDataFree::operator()(pcre2_match_data* m) const { pcre2_match_data_free(m); }
+void Matcher::ContextFree::operator()(pcre2_match_context* c) const { pcre2_match_context_free(c); }
+void Matcher::StackFree::operator()(pcre2_jit_stack* s) const { pcre2_jit_stack_free(s); }
+
+Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits, std::optional<BufferSearch> want)
 {
     std::unique_ptr<pcre2_compile_context, CompileContextFree> cc(pcre2_compile_context_create(nullptr));
     pcre2_set_newline(cc.get(), PCRE2_NEWLINE_LF);
@@ -218,7 +237,7 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits)
         if (jit_stack_) pcre2_jit_stack_assign(context_.get(), nullptr, jit_stack_.get());
     }
 
-    if (buffer_code_) {
+    if (buffer_code_ && (!want || want == BufferSearch::literal)) {
         if (auto literal = literal_of(pattern); literal && !literal->empty()) {
             literal_.emplace();
             literal_->fold = ignore_case;
@@ -242,9 +261,11 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits)
         return pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1;
     };
     const auto alternatives = top_level_alternatives(pattern);
-    if (!buffer_code_ || known_first_byte(buffer_code_.get()) || alternatives.size() < 2 || alternatives.size() > 4)
+    if (!buffer_code_ || known_first_byte(buffer_code_.get()) || alternatives.size() < 2 || alternatives.size() > 4 ||
+        (want && want != BufferSearch::alternatives))
         return;
     for (const auto alternative : alternatives) {
+        // Each alternative searched the fastest way it allows (a literal by its rare bytes).
         auto part = std::make_unique<Matcher>(alternative, ignore_case, limits);
         if (!part->buffer_safe() || !known_first_byte(part->buffer_code_.get())) {
             parts_.clear();

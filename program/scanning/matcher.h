@@ -1,5 +1,6 @@
 // The compiled search pattern: PCRE2 over bytes (no UTF mode), ASCII-only
-// case folding, JIT where available, and bounded work per match.
+// case folding, JIT where available, and bounded work per match. PCRE2's own
+// header stays in the source file.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
+// PCRE2's 8-bit types, as its header names them.
+struct pcre2_real_code_8;
+struct pcre2_real_match_data_8;
+struct pcre2_real_match_context_8;
+struct pcre2_real_jit_stack_8;
 
 namespace program {
 
@@ -35,9 +39,21 @@ std::vector<std::string_view> top_level_alternatives(std::string_view pattern);
 // escapes resolved); nullopt otherwise.
 std::optional<std::string> literal_of(std::string_view pattern);
 
+// How a Matcher searches a buffer of lines; a single line always goes to the
+// regex engine.
+enum class BufferSearch {
+    regex,         // the regex engine over the whole buffer: any pattern that cannot match a line feed
+    literal,       // a plain literal: its rarest bytes found with a vector search, the rest compared
+    alternatives,  // 2 to 4 top-level alternatives that each start with a known byte, where the
+                   // whole does not: the engine scans for one byte far faster than for a set
+};
+
 class Matcher {
 public:
-    Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits = {});
+    // `want`, for tests: that way of searching a buffer where the pattern
+    // allows it, the regex engine otherwise; by default the fastest.
+    Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits = {},
+            std::optional<BufferSearch> want = std::nullopt);
     Matcher(const Matcher&) = delete;
     Matcher& operator=(const Matcher&) = delete;
 
@@ -50,6 +66,10 @@ public:
 
     // Whether search_buffer may be used; see cannot_match_line_feed.
     bool buffer_safe() const { return buffer_code_ != nullptr; }
+    BufferSearch buffer_search() const
+    {
+        return literal_ ? BufferSearch::literal : parts_.empty() ? BufferSearch::regex : BufferSearch::alternatives;
+    }
     // The first match at or after `offset` in a buffer of whole lines, with
     // "^" matching at every line start. Only when buffer_safe().
     MatchResult search_buffer(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
@@ -64,30 +84,29 @@ private:
                              std::size_t& end);
 
     struct CodeFree {
-        void operator()(pcre2_code* c) const { pcre2_code_free(c); }
+        void operator()(pcre2_real_code_8* c) const;
     };
     struct MatchDataFree {
-        void operator()(pcre2_match_data* m) const { pcre2_match_data_free(m); }
+        void operator()(pcre2_real_match_data_8* m) const;
     };
     struct ContextFree {
-        void operator()(pcre2_match_context* c) const { pcre2_match_context_free(c); }
+        void operator()(pcre2_real_match_context_8* c) const;
     };
     struct StackFree {
-        void operator()(pcre2_jit_stack* s) const { pcre2_jit_stack_free(s); }
+        void operator()(pcre2_real_jit_stack_8* s) const;
     };
 
-    MatchResult run(pcre2_code* code, bool jit, const char* data, std::size_t n, std::size_t offset);
+    MatchResult run(pcre2_real_code_8* code, bool jit, const char* data, std::size_t n, std::size_t offset);
 
-    std::unique_ptr<pcre2_code, CodeFree> line_code_, buffer_code_;
+    std::unique_ptr<pcre2_real_code_8, CodeFree> line_code_, buffer_code_;
     bool line_jit_ = false, buffer_jit_ = false;
-    std::unique_ptr<pcre2_match_data, MatchDataFree> match_data_;
-    std::unique_ptr<pcre2_match_context, ContextFree> context_;
-    std::unique_ptr<pcre2_jit_stack, StackFree> jit_stack_;
+    std::unique_ptr<pcre2_real_match_data_8, MatchDataFree> match_data_;
+    std::unique_ptr<pcre2_real_match_context_8, ContextFree> context_;
+    std::unique_ptr<pcre2_real_jit_stack_8, StackFree> jit_stack_;
     std::string error_, failure_;
 
-    // A few alternatives that each begin with a known byte, where the whole
-    // pattern does not: the regex engine scans for one byte far faster than
-    // for a set of them, so they are searched one by one.
+    // BufferSearch::alternatives: each alternative with its next match while
+    // the same buffer is searched onwards.
     struct Part {
         std::unique_ptr<Matcher> matcher;
         bool searched = false, found = false;
@@ -95,10 +114,10 @@ private:
     };
     std::vector<Part> parts_;
 
-    // A plain literal is found in a buffer by looking for its rarest byte
-    // (either case of it, when case is ignored) with a vector search and
-    // comparing the bytes around each hit: the vector search runs far ahead
-    // of the regex engine's own.
+    // BufferSearch::literal: the literal's rarest byte (either case of it,
+    // when case is ignored; with the next rarest byte, then) found with a
+    // vector search, and the bytes around each hit compared. The vector
+    // search runs far ahead of the regex engine's own.
     struct Literal {
         std::string bytes;
         bool fold = false;     // ASCII letters match either case

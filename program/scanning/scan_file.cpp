@@ -56,24 +56,36 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
 
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
     : options_(std::move(options)),
-      matcher_(pattern, options_.ignore_case, options_.limits),
+      matcher_(pattern, options_.ignore_case, options_.limits, options_.buffer_search),
       drop_(drop_table(punctuation))
 {
     if (options_.encoding != "UTF-8") converter_.emplace(options_.encoding);
-    const auto literal = matcher_.ok() ? literal_of(pattern) : std::nullopt;
-    if (!literal) return;
-    if (options_.ignore_punctuation) {
-        const bool holds_dropped =
-            std::any_of(literal->begin(), literal->end(), [&](char c) { return drop_[static_cast<unsigned char>(c)]; });
-        if (holds_dropped)
-            can_match_ = false;
-        else if (!literal->empty())
-            raw_finder_.emplace(spaced_literal(*literal, drop_), options_.ignore_case, options_.limits);
-        if (raw_finder_ && !(raw_finder_->ok() && raw_finder_->buffer_safe())) raw_finder_.reset();
-        literal_road_ = raw_finder_ || !can_match_;
-    } else {
-        literal_road_ = !literal->empty() && literal->find_first_of("\r\n") == std::string::npos && matcher_.buffer_safe();
+    // The fastest road the pattern allows; a test may ask for a slower one.
+    const bool as_read = literal_as_read_possible(pattern);
+    road_ = as_read ? Road::literal_as_read : matcher_.buffer_safe() ? Road::whole_buffer : Road::line_by_line;
+    if (const auto want = options_.road) {
+        if (*want == Road::line_by_line || (*want == Road::whole_buffer && matcher_.buffer_safe()) ||
+            (*want == Road::literal_as_read && as_read))
+            road_ = *want;
     }
+}
+
+bool Scanner::literal_as_read_possible(std::string_view pattern)
+{
+    const auto literal = matcher_.ok() ? literal_of(pattern) : std::nullopt;
+    if (!literal) return false;
+    if (!options_.ignore_punctuation)
+        return !literal->empty() && literal->find_first_of("\r\n") == std::string::npos && matcher_.buffer_safe();
+    const bool holds_dropped =
+        std::any_of(literal->begin(), literal->end(), [&](char c) { return drop_[static_cast<unsigned char>(c)]; });
+    if (holds_dropped) {
+        can_match_ = false;
+        return true;
+    }
+    if (literal->empty()) return false;
+    raw_finder_.emplace(spaced_literal(*literal, drop_), options_.ignore_case, options_.limits, options_.buffer_search);
+    if (!(raw_finder_->ok() && raw_finder_->buffer_safe())) raw_finder_.reset();
+    return raw_finder_.has_value();
 }
 
 std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultList& results)
@@ -85,7 +97,9 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
     if (converter_) converter_->reset();
     // Entries go straight into `results` and are taken back out if a later
     // part of the file does not decode.
-    results_ = &results;
+    file_ = FileState{};
+    file_.results = &results;
+    file_.matching = can_match_;
     struct Rollback {
         wxg::ResultList& results;
         std::size_t first;
@@ -95,13 +109,6 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
             if (!keep) results.truncate(first);
         }
     } rollback{results, results.size()};
-    number_ = 1;
-    any_line_ = false;
-    matching_ = can_match_;
-    match_failure_.reset();
-    matching_time_ = {};
-    matched_bytes_ = 0;
-    crs_seen_ = false;
 
     const std::size_t read_size = options_.read_bytes;
     std::string error;
@@ -153,10 +160,10 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
         std::memmove(text_.data(), text_.data() + take, text_.size() - take);
         text_.set_size(text_.size() - take);
     }
-    if (!any_line_) return std::nullopt;  // an empty file never fails
+    if (!file_.any_line) return std::nullopt;  // an empty file never fails
     if (!matcher_.ok()) return "the pattern is not valid: " + matcher_.error();
     rollback.keep = true;
-    return match_failure_;
+    return file_.match_failure;
 }
 
 std::optional<std::string> Scanner::take_lines(const std::string& path, std::size_t n)
@@ -166,10 +173,10 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
     // not where a lone CR ends a line that no LF ends.
     std::optional<Decoded> decoded;
     bool raw = false, rewrite = false;
-    if (literal_road_) {
-        const auto checked = check_text(text_.data(), n, crs_seen_);
+    if (road_ == Road::literal_as_read) {
+        const auto checked = check_text(text_.data(), n, file_.crs_seen);
         if (!checked) return std::string("the file is not text in ") + options_.encoding;
-        crs_seen_ = checked->carriage_returns;
+        file_.crs_seen = checked->carriage_returns;
         if (!checked->lone_carriage_return) {
             raw = true;
             rewrite = options_.ignore_punctuation || checked->carriage_returns;
@@ -180,43 +187,43 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
     if (!raw) decoded = normalise_text(text_.data(), n, dropping ? &drop_ : nullptr, clean_);
     if (!decoded) return std::string("the file is not text in ") + options_.encoding;
     if (n == 0) return std::nullopt;
-    any_line_ = true;
+    file_.any_line = true;
     const std::string_view text = decoded->text;
     // A last line without a line end that held only punctuation is still a
     // line: empty once its punctuation is gone, but there to be matched.
     const char last = text_.data()[n - 1];
     const bool empty_last_line = dropping && last != '\n' && last != '\r' && (text.empty() || text.back() == '\n');
-    const std::int64_t first_number = number_;
-    number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
-    if (!matching_ || !matcher_.ok()) return std::nullopt;
-    call_started_ = Clock::now();
+    const std::int64_t first_number = file_.number;
+    file_.number += decoded->line_feeds;  // these are whole lines: the next piece starts after them
+    if (!file_.matching || !matcher_.ok()) return std::nullopt;
+    file_.call_started = Clock::now();
     auto failure = match_lines(path, text.data(), text.size(), first_number, raw, rewrite);
-    if (!failure && empty_last_line && matching_) {
+    if (!failure && empty_last_line && file_.matching) {
         const MatchResult found = matcher_.search_line("", 0);
         if (found == MatchResult::failed) note_failure(matcher_.failure());
-        else if (found == MatchResult::match) add(path, number_, {});
+        else if (found == MatchResult::match) add(path, file_.number, {});
     }
-    matching_time_ += Clock::now() - call_started_;
-    matched_bytes_ += text.size();
+    file_.matching_time += Clock::now() - file_.call_started;
+    file_.matched_bytes += text.size();
     if (failure) {  // the runaway bound: no more matching, but the rest of the file is still decoded
-        match_failure_ = std::move(failure);
-        matching_ = false;
+        file_.match_failure = std::move(failure);
+        file_.matching = false;
     }
     return std::nullopt;
 }
 
 bool Scanner::runaway(std::size_t done) const
 {
-    const auto spent = matching_time_ + (Clock::now() - call_started_);
-    const double earned_seconds = static_cast<double>(matched_bytes_ + done) / static_cast<double>(options_.pace);
+    const auto spent = file_.matching_time + (Clock::now() - file_.call_started);
+    const double earned_seconds = static_cast<double>(file_.matched_bytes + done) / static_cast<double>(options_.pace);
     return spent > options_.budget + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(earned_seconds));
 }
 
 void Scanner::add(const std::string& path, std::int64_t number, std::string_view line)
 {
-    results_->append(path, number, line);
-    if (options_.one) matching_ = false;
+    file_.results->append(path, number, line);
+    if (options_.one) file_.matching = false;
 }
 
 std::optional<std::string> Scanner::match_lines(const std::string& path, const char* data, std::size_t n,
@@ -225,7 +232,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
     // With punctuation in the text, the literal's own finder finds candidates.
     const bool candidates = raw && options_.ignore_punctuation;
     Matcher& finder = candidates ? *raw_finder_ : matcher_;
-    if (!finder.buffer_safe()) return match_each_line(path, data, 0, n, number, rewrite);
+    if (road_ == Road::line_by_line) return match_each_line(path, data, 0, n, number, rewrite);
 
     finder.new_buffer();
     // The buffer is searched in windows of whole lines, so that the runaway
@@ -237,7 +244,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
     while (pos < n) {
         if (pos >= window_end) {
             if (pos > 0 && runaway(pos)) return time_out;
-            if (!matching_) return std::nullopt;
+            if (!file_.matching) return std::nullopt;
             window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
         }
         std::size_t start = 0, end = 0;
@@ -271,7 +278,7 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
         }
         if (hit) {
             add(path, number, line);
-            if (!matching_) return std::nullopt;
+            if (!file_.matching) return std::nullopt;
         }
         pos = counted = to;
         ++number;
@@ -283,7 +290,7 @@ std::optional<std::string> Scanner::match_each_line(const std::string& path, con
                                                     std::size_t to, std::int64_t number, bool rewrite)
 {
     unsigned rounds = 0;
-    for (std::size_t pos = from; pos < to && matching_; ++number) {
+    for (std::size_t pos = from; pos < to && file_.matching; ++number) {
         const std::size_t end = line_end(data, to, pos);
         std::string_view line(data + pos, end - pos);
         if (rewrite) line = rewritten(line);
@@ -304,7 +311,7 @@ std::string_view Scanner::rewritten(std::string_view line)
 
 void Scanner::note_failure(const std::string& reason)
 {
-    if (!match_failure_) match_failure_ = reason;
+    if (!file_.match_failure) file_.match_failure = reason;
 }
 
 }  // namespace program

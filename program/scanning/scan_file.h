@@ -16,6 +16,20 @@
 
 namespace program {
 
+// The ways a scan matches a file's lines, chosen once per scan.
+enum class Road {
+    // A plain literal looked for in the text as read, punctuation and CR LF
+    // pairs still in it: only the lines it finds are rewritten for matching
+    // and storing. A piece with a lone CR is decoded and goes the next way.
+    literal_as_read,
+    // A pattern that cannot match a line feed, searched across a buffer of
+    // decoded lines, each hit mapped back to its line: one call into the
+    // matcher per match rather than per line.
+    whole_buffer,
+    // Any other pattern: each decoded line matched on its own.
+    line_by_line,
+};
+
 struct ScanOptions {
     bool ignore_case = false;
     bool ignore_punctuation = true;
@@ -33,6 +47,10 @@ struct ScanOptions {
     std::size_t pace = 1 << 20;
     std::size_t read_bytes = 256 * 1024;  // how much is read at a time
     MatchLimits limits;
+    // For tests: this road, and this way of searching a buffer, where the
+    // pattern allows them; by default the fastest that do.
+    std::optional<Road> road;
+    std::optional<BufferSearch> buffer_search;
 };
 
 // The options a scan of this machine uses: its default encoding.
@@ -49,6 +67,11 @@ public:
     // failed (on some lines, or past the runaway bound) keeps the entries it
     // found, and a file that does not decode keeps none.
     std::optional<std::string> scan(const std::string& path, wxg::ResultList& results);
+
+    Road road() const { return road_; }
+    // How the buffer searches of this scan look for the pattern (or, on the
+    // literal's road with punctuation deleted, for the literal spaced out).
+    BufferSearch buffer_search() const { return finder().buffer_search(); }
 
 private:
     // Decodes and matches the first n bytes of text_ (whole lines); returns
@@ -71,24 +94,30 @@ private:
     // deleted byte and matches nothing.
     std::optional<Matcher> raw_finder_;
     bool can_match_ = true;
-    // The pattern is a literal searched for in the undecoded lines: with
-    // punctuation deleted through raw_finder_, otherwise as it is.
-    bool literal_road_ = false;
+    Road road_ = Road::line_by_line;
     DropTable drop_;
     std::optional<Utf8Converter> converter_;  // only for a default encoding other than UTF-8
     platform::ReadBuffer raw_, text_, clean_, line_;  // reused by every file of the scan
-    wxg::ResultList* results_ = nullptr;  // where this file's entries go
 
-    // The state of the file being scanned.
-    std::int64_t number_ = 1;
-    bool any_line_ = false;
-    bool matching_ = true;  // false once `one` is satisfied or the runaway bound is reached
-    std::optional<std::string> match_failure_;
-    std::chrono::steady_clock::duration matching_time_{};  // spent matching this file before this call
-    std::uint64_t matched_bytes_ = 0;                      // bytes matched before this call
-    bool crs_seen_ = false;                                // the last piece had CRs: the next one likely has too
-    std::chrono::steady_clock::time_point call_started_;   // when this call into match_lines began
+    // What the scan knows of the file it is scanning.
+    struct FileState {
+        wxg::ResultList* results = nullptr;  // where its entries go
+        std::int64_t number = 1;             // the number of the next line taken
+        bool any_line = false;
+        bool matching = true;  // false once `one` is satisfied or the runaway bound is reached
+        std::optional<std::string> match_failure;
+        std::chrono::steady_clock::duration matching_time{};  // spent matching before this call
+        std::uint64_t matched_bytes = 0;                      // bytes matched before this call
+        bool crs_seen = false;                                // the last piece had CRs: the next one likely has too
+        std::chrono::steady_clock::time_point call_started;   // when this call into match_lines began
+    };
+    FileState file_;
 
+    // Whether the literal's road can take `pattern`; sets up raw_finder_ and
+    // can_match_ for it.
+    bool literal_as_read_possible(std::string_view pattern);
+    // The matcher that searches buffers on this scan's road.
+    const Matcher& finder() const { return road_ == Road::literal_as_read && raw_finder_ ? *raw_finder_ : matcher_; }
     // Matches the lines of data[from, to) one at a time; `number` is the
     // first one's. Returns the reason only when the runaway bound stops the file.
     std::optional<std::string> match_each_line(const std::string& path, const char* data, std::size_t from,

@@ -3,7 +3,10 @@
 // give the same first match.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "scanning/matcher.h"
@@ -34,6 +37,38 @@ TEST(Matcher, LiteralFinderFindsWhatTheRegexEngineFinds)
                 }
             }
         }
+    }
+}
+
+// What the scanner learns of a pattern before it picks its road.
+TEST(PatternAnalysis, LineFeedsLiteralsAndAlternatives)
+{
+    struct Case {
+        const char* pattern;
+        bool cannot_match_line_feed;
+        std::optional<std::string> literal;
+        std::vector<std::string_view> alternatives;
+    };
+    const std::vector<Case> cases{
+        {"hello", true, "hello", {"hello"}},
+        {"file\\.txt", true, "file.txt", {"file\\.txt"}},
+        {"C:\\\\temp", true, "C:\\temp", {"C:\\\\temp"}},
+        {"foo.*bar", true, std::nullopt, {"foo.*bar"}},
+        {"[^x]y", false, std::nullopt, {"[^x]y"}},
+        {"[[:space:]]c", false, std::nullopt, {"[[:space:]]c"}},
+        {"[]a]b", true, std::nullopt, {"[]a]b"}},
+        {"d(?=\n)", false, std::nullopt, {"d(?=\n)"}},
+        {"a\\sb", false, std::nullopt, {"a\\sb"}},
+        {"\\x{0a}", false, std::nullopt, {"\\x{0a}"}},
+        {"\\x{41}\\x{2c}", true, std::nullopt, {"\\x{41}\\x{2c}"}},
+        {"Holmes|Watson", true, std::nullopt, {"Holmes", "Watson"}},
+        {"a|(b|c)|[|]|d\\|e", true, std::nullopt, {"a", "(b|c)", "[|]", "d\\|e"}},
+        {"", true, "", {""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cannot_match_line_feed(c.pattern), c.cannot_match_line_feed) << c.pattern;
+        EXPECT_EQ(literal_of(c.pattern), c.literal) << c.pattern;
+        EXPECT_EQ(top_level_alternatives(c.pattern), c.alternatives) << c.pattern;
     }
 }
 

@@ -1,5 +1,5 @@
 // The scan of one file: the worked example, line ends, failures that count as
-// errors, the bounds on runaway patterns, and whole-buffer against per-line matching.
+// errors, the bounds on runaway patterns, and every road giving one answer.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -138,41 +138,132 @@ TEST(ScanFile, PatternLanguage)
     EXPECT_EQ(lines("(foo|cost) "), (std::vector<std::int64_t>{1, 4}));
 }
 
-// A plain literal is looked for in the text as it stands (punctuation and
-// CR LF pairs still in it); a group around it takes the general road. Both
-// must agree, whatever the line ends and however the file is read.
-TEST(ScanFile, LiteralFinderAgreesWithTheGeneralRoad)
+const char* name(Road road)
+{
+    switch (road) {
+    case Road::literal_as_read: return "the literal as read";
+    case Road::whole_buffer: return "the whole buffer";
+    case Road::line_by_line: return "line by line";
+    }
+    return "?";
+}
+
+const char* name(BufferSearch search)
+{
+    switch (search) {
+    case BufferSearch::regex: return "the regex engine";
+    case BufferSearch::literal: return "the literal finder";
+    case BufferSearch::alternatives: return "alternatives one by one";
+    }
+    return "?";
+}
+
+// Scans `files` for `typed` on every road, and with every way of searching a
+// buffer, that can take the pattern, reading the default amount and a few
+// bytes at a time: each must give what matching each line on its own gives.
+// A disagreement names the road. Returns that plain answer.
+Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& base, const std::vector<std::string>& files)
+{
+    ScanOptions plain = base;
+    plain.road = Road::line_by_line;
+    plain.buffer_search = BufferSearch::regex;
+    const Outcome expected = scan(typed, plain, files);
+    const std::string pattern = prepare_pattern(trim_spaces(typed));
+    for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {
+        for (const BufferSearch search : {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives}) {
+            ScanOptions o = base;
+            o.road = road;
+            o.buffer_search = search;
+            const Scanner probe(pattern, o, wxg::punctuation_set());
+            if (probe.road() != road || (road == Road::line_by_line ? search != BufferSearch::regex : probe.buffer_search() != search))
+                continue;  // this way cannot take the pattern
+            for (const std::size_t read : {std::size_t{3}, std::size_t{7}, base.read_bytes}) {
+                o.read_bytes = read;
+                const Outcome got = scan(typed, o, files);
+                const std::string where = "'" + typed + "' on " + name(road) + " with " + name(search) + ", reading " +
+                                          std::to_string(read) + " bytes at a time" + (base.ignore_case ? ", ignoring case" : "") +
+                                          (base.ignore_punctuation ? ", without punctuation" : "") + (base.one ? ", one per file" : "");
+                EXPECT_EQ(got.results, expected.results) << where;
+                EXPECT_EQ(got.errors, expected.errors) << where;
+            }
+        }
+    }
+    return expected;
+}
+
+// Each case through every road that can take it.
+TEST(ScanFile, EveryRoadGivesTheSameAnswer)
 {
     TempDir t;
+    // Patterns that can and cannot reach over a line end, with the lines each finds.
+    const std::string short_lines = t.write("x.txt", "ab\ncd\nxy\n\nzz\nab cd\nq");
+    struct Lines {
+        std::string typed;
+        std::vector<std::int64_t> lines;
+    };
+    for (const Lines& c : {Lines{"b[^x]{0,3}c", {6}}, Lines{"b[^x]?c", {6}}, Lines{"b[^ ]?c", {}}, Lines{"^cd", {2}},
+                           Lines{"^", {1, 2, 3, 4, 5, 6, 7}}, Lines{"z?", {1, 2, 3, 4, 5, 6, 7}}, Lines{"d(?=\n)", {2, 6}},
+                           Lines{"q|^x", {3, 7}}, Lines{"[[:space:]]c", {6}}, Lines{"b\tc", {}}}) {
+        std::vector<std::int64_t> got;
+        for (const auto& e : expect_every_road_agrees(c.typed, options(false, false, false), {short_lines}).results)
+            got.push_back(e.number);
+        EXPECT_EQ(got, c.lines) << "pattern " << c.typed;
+    }
+
+    // A few top-level alternatives, each with a known first byte, in pieces of one size.
+    std::string names = "Sherlock Holmes and Doctor Watson\nwatson alone\nHOLMES\nneither\n^cd at start\ncd\n"
+                        "xholmesx watsonwatson\nHolmes\n";
+    for (int i = 0; i < 2000; ++i) names += (i % 97 == 0 ? "and then Watson said\n" : "a line with nothing in it\n");
+    for (int i = 0; i < 4000; ++i) names += i < 2000 ? "nobody\n" : "Watson\n";
+    const std::string many = t.write("a.txt", names);
+    for (const bool ignore_case : {false, true}) {
+        for (const bool one : {false, true}) {
+            for (const std::string typed : {"Holmes|Watson", "watson|holmes|neither", "^cd|Doc?tor", "a|b|c|d|e"}) {
+                ScanOptions o = options(ignore_case, false, one);
+                o.read_bytes = 7 * 585;  // pieces of whole 7-byte lines at the end, each the same size
+                expect_every_road_agrees(typed, o, {many});
+            }
+        }
+    }
+
+    // Literals in text with punctuation, with every kind of line end.
     const std::string text = "Hello, World!\nHel-lo World\nhello world.\nHELLO...WORLD\nHello Worl\n"
                              "x, He,llo W!orld, y\nHelloWorld\n" + std::string(300, 'z') + " Hello World\nend";
     std::string crlf;
     for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const std::vector<std::string> files{t.write("lf.txt", text), t.write("mixed.txt", "a\r\nHello, World\r\n" + text),
+    const std::vector<std::string> texts{t.write("lf.txt", text), t.write("mixed.txt", "a\r\nHello, World\r\n" + text),
                                          t.write("crlf.txt", crlf), t.write("lone.txt", "Hello World\rHello World\r\n" + crlf),
                                          t.write("end.txt", crlf + "\r\nHello World\r")};
     for (const bool punctuation : {true, false}) {
         for (const bool ignore_case : {false, true}) {
             for (const bool one : {false, true}) {
-                for (const std::size_t piece : {std::size_t{5}, std::size_t{256 * 1024}}) {
-                    for (const std::string& literal : {std::string("Hello World"), std::string("lo W"), std::string("d")}) {
-                        ScanOptions o = options(ignore_case, punctuation, one);
-                        o.read_bytes = piece;
-                        EXPECT_EQ(scan(literal, o, files).results, scan("(" + literal + ")", o, files).results)
-                            << literal << (punctuation ? ", no punctuation" : "") << (ignore_case ? ", ignoring case" : "")
-                            << (one ? ", one" : "") << ", pieces of " << piece;
-                    }
-                }
+                for (const std::string typed : {"Hello World", "lo W", "d", "Hello,"})
+                    expect_every_road_agrees(typed, options(ignore_case, punctuation, one), texts);
             }
         }
     }
-    EXPECT_EQ(scan("Hello World", options(false, true, false), {files[0]}).results.size(), 4u);
+    EXPECT_EQ(scan("Hello World", options(false, true, false), {texts[0]}).results.size(), 4u);
     // A literal that holds a deleted byte can never match; the file still decodes.
-    const Outcome comma = scan("Hello,", options(false, true, false), files);
-    EXPECT_TRUE(comma.results.empty());
-    EXPECT_EQ(comma.errors, 0);
-    const std::string bad = t.write("bad.txt", "Hello\n\xff\n");
-    EXPECT_EQ(scan("Hello,", options(false, true, false), {bad}).errors, 1);
+    EXPECT_TRUE(scan("Hello,", options(false, true, false), texts).results.empty());
+    EXPECT_EQ(scan("Hello,", options(false, true, false), texts).errors, 0);
+    EXPECT_EQ(scan("Hello,", options(false, true, false), {t.write("bad.txt", "Hello\n\xff\n")}).errors, 1);
+
+    // Line ends, characters and undecodable bytes split between reads.
+    const std::vector<std::string> pieces{
+        "Hello, World!\r\nsecond line\r\nhello again",
+        "a hello\rb\r\rhello\r",
+        "caf\xc3\xa9 hello \xe2\x82\xac\n\xf0\x9f\x98\x80 hello\n\n",
+        std::string(3000, 'y') + " hello\r\n" + std::string(5, '\r') + "hello",
+        "hello\n\xff\n",  // undecodable after a match: no entries at all
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string file = t.write("piece" + std::to_string(i), pieces[i]);
+        for (const bool one : {false, true}) {
+            for (const std::string typed : {"hello", "hel.*o"}) expect_every_road_agrees(typed, options(true, true, one), {file});
+        }
+    }
+    EXPECT_EQ(scan("hello", options(false, false, false), {t / "piece4"}).errors, 1);
+    EXPECT_TRUE(scan("hello", options(false, false, false), {t / "piece4"}).results.empty());
 }
 
 TEST(ScanFile, CaseFoldingIsAsciiOnly)
@@ -181,50 +272,6 @@ TEST(ScanFile, CaseFoldingIsAsciiOnly)
     const std::string file = t.write("c.txt", "hello\n\xc3\xa9t\xc3\xa9\n");
     EXPECT_EQ(scan("HELLO", options(true, false, false), {file}).results.size(), 1u);
     EXPECT_TRUE(scan("\xc3\x89t\xc3\x89", options(true, false, false), {file}).results.empty());
-}
-
-// Patterns that can reach over a line end are matched line by line; others
-// across the whole buffer. Both must give the per-line answer.
-TEST(ScanFile, WholeBufferMatchingAgreesWithLineByLine)
-{
-    TempDir t;
-    const std::string file = t.write("x.txt", "ab\ncd\nxy\n\nzz\nab cd\nq");
-    struct Case {
-        std::string typed;
-        std::vector<std::int64_t> lines;
-    };
-    for (const Case& c : {Case{"b[^x]{0,3}c", {6}}, Case{"b[^x]?c", {6}}, Case{"b[^ ]?c", {}}, Case{"^cd", {2}}, Case{"^", {1, 2, 3, 4, 5, 6, 7}},
-                          Case{"z?", {1, 2, 3, 4, 5, 6, 7}}, Case{"d(?=\n)", {2, 6}}, Case{"q|^x", {3, 7}},
-                          Case{"[[:space:]]c", {6}}, Case{"b\tc", {}}}) {
-        std::vector<std::int64_t> got;
-        for (const auto& e : scan(c.typed, options(false, false, false), {file}).results) got.push_back(e.number);
-        EXPECT_EQ(got, c.lines) << "pattern " << c.typed;
-    }
-}
-
-// A few top-level alternatives are searched one by one; the same pattern in
-// a group is searched whole. Both must agree.
-TEST(ScanFile, AlternativesSearchedOneByOneAgreeWithTheWhole)
-{
-    TempDir t;
-    std::string text = "Sherlock Holmes and Doctor Watson\nwatson alone\nHOLMES\nneither\n^cd at start\ncd\n"
-                       "xholmesx watsonwatson\nHolmes\n";
-    for (int i = 0; i < 2000; ++i) text += (i % 97 == 0 ? "and then Watson said\n" : "a line with nothing in it\n");
-    // Pieces of one size in one buffer: a piece without a match, then one with.
-    for (int i = 0; i < 4000; ++i) text += i < 2000 ? "nobody\n" : "Watson\n";
-    const std::string file = t.write("a.txt", text);
-    for (const bool ignore_case : {false, true}) {
-        for (const bool one : {false, true}) {
-            for (const std::string typed : {"Holmes|Watson", "watson|holmes|neither", "^cd|Doc?tor", "a|b|c|d|e"}) {
-                ScanOptions o = options(ignore_case, false, one);
-                o.read_bytes = 7 * 585;  // pieces of whole 7-byte lines below, each the same size
-                EXPECT_EQ(scan(typed, o, {file}).results, scan("(" + typed + ")", o, {file}).results)
-                    << typed << (ignore_case ? ", ignoring case" : "") << (one ? ", one" : "");
-            }
-        }
-    }
-    EXPECT_EQ(top_level_alternatives("a|(b|c)|[|]|d\\|e"),
-              (std::vector<std::string_view>{"a", "(b|c)", "[|]", "d\\|e"}));
 }
 
 TEST(ScanFile, RunawayPatternIsBoundedAndCountsAnError)
@@ -332,35 +379,6 @@ TEST(ScanFile, LineTooLongToHoldFails)
     ScanOptions o = options(false, false, false);
     o.max_line_bytes = 1 << 20;
     EXPECT_EQ(scan("x", o, {file}).errors, 1);
-}
-
-// Files are read a piece at a time; no piece boundary may change a result.
-TEST(ScanFile, ReadingInPiecesChangesNothing)
-{
-    TempDir t;
-    const std::vector<std::string> texts{
-        "Hello, World!\r\nsecond line\r\nhello again",
-        "a hello\rb\r\rhello\r",
-        "caf\xc3\xa9 hello \xe2\x82\xac\n\xf0\x9f\x98\x80 hello\n\n",
-        std::string(3000, 'y') + " hello\r\n" + std::string(5, '\r') + "hello",
-        "hello\n\xff\n",  // undecodable after a match: no entries at all
-    };
-    for (const bool one : {false, true}) {
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const std::string file = t.write("piece" + std::to_string(i), texts[i]);
-            ScanOptions whole = options(true, true, one);
-            const Outcome expected = scan("hello", whole, {file});
-            for (const std::size_t piece : {1, 2, 3, 5, 7, 64}) {
-                ScanOptions o = whole;
-                o.read_bytes = piece;
-                const Outcome got = scan("hello", o, {file});
-                EXPECT_EQ(got.results, expected.results) << "text " << i << ", pieces of " << piece;
-                EXPECT_EQ(got.errors, expected.errors) << "text " << i << ", pieces of " << piece;
-            }
-        }
-    }
-    EXPECT_EQ(scan("hello", options(false, false, false), {t / "piece4"}).errors, 1);
-    EXPECT_TRUE(scan("hello", options(false, false, false), {t / "piece4"}).results.empty());
 }
 
 // A line that is too much for the regex engine costs its file an error, but
