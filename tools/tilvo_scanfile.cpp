@@ -12,6 +12,7 @@
 #include "results/log_format.h"
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
+#include "shell/diagnostic.h"
 #include "shell/wxg.h"
 
 int main(int argc, char** argv)

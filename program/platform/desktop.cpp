@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <thread>
 
 #include <wx/filename.h>
@@ -13,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "platform/files.h"
+#include "shell/diagnostic.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -99,8 +99,8 @@ std::optional<std::string> open_with_default_app(const std::string& path)
     std::thread([pid, shown = path]() {
         int status = 0;
         if (::waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            std::cerr << "Tilvo File Searcher: xdg-open could not open the file (status "
-                      << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")" << std::endl;
+            diagnostic("xdg-open could not open the file (status " +
+                       std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
     }).detach();
     return std::nullopt;
 }

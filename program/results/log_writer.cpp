@@ -3,14 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 
 #include <wx/msgdlg.h>
 
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "results/log_format.h"
-#include "setup/pattern.h"
+#include "shell/diagnostic.h"
 #include "shell/make.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
@@ -23,8 +22,7 @@ void Mywin::log(wxCommandEvent&)
     const std::string file = make({Bytes{folder}, Text{platform::path_separator()}, Text{L"Tilvo file Search log.txt"}});
     auto out = platform::create_file(file);
     if (!out) {
-        std::cerr << "Tilvo File Searcher: cannot write the search log " << printable(file) << ": "
-                  << std::strerror(errno) << std::endl;
+        diagnostic("cannot write the search log " + file + ": " + std::strerror(errno));
         return;
     }
     const std::time_t now = std::time(nullptr);
@@ -34,7 +32,7 @@ void Mywin::log(wxCommandEvent&)
                          write_log_body(out.get(), wxg::g.results);
     const bool closed = std::fclose(out.release()) == 0;
     if (!written || !closed) {
-        std::cerr << "Tilvo File Searcher: writing the search log " << printable(file) << " failed" << std::endl;
+        diagnostic("writing the search log " + file + " failed");
         return;
     }
     wxMessageBox("Log written successfully! Find it in your documents with the name Tilvo file Search log.txt",

@@ -1,7 +1,6 @@
 // The results screen: two report lists kept in step (file names, and line
 // numbers with lines), opening a result's file, and going back to the form.
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 #include <wx/button.h>
@@ -10,7 +9,7 @@
 #include "platform/desktop.h"
 #include "results/log_format.h"
 #include "results/virtual_list.h"
-#include "setup/pattern.h"
+#include "shell/diagnostic.h"
 #include "shell/mywin.h"
 #include "shell/screen_layout.h"
 #include "shell/wxg.h"
@@ -40,10 +39,8 @@ void size_result_lists(wxListView* files, wxListView* lines, int form_width)
 void Mywin::display_results()
 {
     auto* p = new_screen_panel(this);
-    if (panel2) panel2->Destroy();
+    drop_secondary_screen();  // the scan screen
     panel2 = p;
-    progress = nullptr;  // the scan screen's controls went with it
-    t4 = nullptr;
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     const auto& results = wxg::g.results;
@@ -113,14 +110,12 @@ void Mywin::acti(wxListEvent&)
     if (item < 0 || static_cast<std::size_t>(item) >= results.size()) return;
     const std::string path(results.path(static_cast<std::size_t>(item)));
     if (const auto failure = platform::open_with_default_app(path))
-        std::cerr << "Tilvo File Searcher: cannot open " << printable(path) << ": " << *failure << std::endl;
+        diagnostic("cannot open " + path + ": " + *failure);
 }
 
 void Mywin::goback(wxCommandEvent&)
 {
-    panel2->Destroy();
-    panel2 = nullptr;
-    info1 = info2 = nullptr;  // they went with the screen
+    drop_secondary_screen();
     wxg::g.filepos = -1;
     wxg::g.results.clear();  // a new, empty list: its memory goes back to the system
     showpanel(panel);

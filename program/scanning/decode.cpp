@@ -23,8 +23,9 @@ bool has_byte(std::uint64_t word, unsigned char b)
     return ((x - low_bits) & ~x & high_bits) != 0;
 }
 
-// Length of the strict UTF-8 sequence at p (lead byte >= 0x80), 0 if invalid.
-std::size_t sequence_length(const unsigned char* p, std::size_t avail)
+}  // namespace
+
+std::size_t utf8_sequence_length(const unsigned char* p, std::size_t avail)
 {
     const unsigned char c = p[0];
     auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
@@ -39,6 +40,8 @@ std::size_t sequence_length(const unsigned char* p, std::size_t avail)
     if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
     return 0;
 }
+
+namespace {
 
 // What a pass over the text notes of its CRs.
 enum class CrCheck {
@@ -100,7 +103,7 @@ std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_
             ++i;
             continue;
         }
-        const std::size_t len = sequence_length(p + i, n - i);
+        const std::size_t len = utf8_sequence_length(p + i, n - i);
         if (len == 0) return std::nullopt;
         i += len;
     }
@@ -275,7 +278,7 @@ std::optional<Decoded> normalise_text(const char* data, std::size_t n, const Dro
         } else if (c < 0x80) {
             keep_ascii(1);
         } else {
-            const std::size_t len = sequence_length(in + i, n - i);
+            const std::size_t len = utf8_sequence_length(in + i, n - i);
             if (len == 0) return std::nullopt;
             std::memcpy(out + j, in + i, len);
             i += len;

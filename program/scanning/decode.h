@@ -18,6 +18,11 @@ using DropTable = std::array<bool, 256>;  // true for each byte to delete
 // A table that marks every byte of `bytes`.
 DropTable drop_table(std::string_view bytes);
 
+// The length of the strict UTF-8 sequence at p, whose lead byte is 0x80 or
+// more (no overlong forms, no surrogates, nothing past U+10FFFF); 0 when the
+// bytes there are not one.
+std::size_t utf8_sequence_length(const unsigned char* p, std::size_t avail);
+
 // The number of LF bytes in p[0, n).
 std::int64_t count_line_feeds(const char* p, std::size_t n);
 

@@ -12,8 +12,7 @@ namespace program {
 
 void Mywin::searchscreen()
 {
-    panel2->Destroy();
-    t3 = nullptr;  // it went with the waiting screen
+    drop_secondary_screen();  // the waiting screen
     auto* p = new_screen_panel(this);
     panel2 = p;
     wxg::g.errors = 0;

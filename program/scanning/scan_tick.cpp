@@ -1,11 +1,10 @@
 // handle_search: one tick of the scan timer scans one file, updates the
 // count and the gauge, and after the last file shows the summary and results.
-#include <iostream>
 
 #include <wx/msgdlg.h>
 
 #include "scanning/scan_file.h"
-#include "setup/pattern.h"
+#include "shell/diagnostic.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
 
@@ -23,7 +22,7 @@ void Mywin::handle_search(wxTimerEvent&)
     const std::string path(g.files[static_cast<std::size_t>(g.filepos)]);
     if (const auto failure = scanner->scan(path, g.results)) {
         ++g.errors;
-        std::cerr << "Tilvo File Searcher: cannot scan " << printable(path) << ": " << *failure << std::endl;
+        diagnostic("cannot scan " + path + ": " + *failure);
     }
     ++g.filepos;
     t4->Clear();

@@ -14,8 +14,4 @@ std::string trim_spaces(std::string_view text);
 // dot followed by an escaped star back into ".*".
 std::string prepare_pattern(std::string_view trimmed);
 
-// A printable rendering of bytes for diagnostics: printable ASCII as itself,
-// a backslash as "\\", every other byte as "\xNN". Never emits a control byte.
-std::string printable(std::string_view bytes);
-
 }  // namespace program

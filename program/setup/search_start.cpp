@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "setup/collector.h"
 #include "setup/pattern.h"
+#include "shell/diagnostic.h"
 #include "shell/make.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
@@ -54,7 +55,7 @@ void Mywin::search(wxCommandEvent&)
     try {
         start_collection(directory.ToStdWstring(), rec);
     } catch (const std::system_error& e) {
-        std::cerr << "Tilvo File Searcher: cannot start the file collection: " << e.what() << std::endl;
+        diagnostic(std::string("cannot start the file collection: ") + e.what());
         return;
     }
     one = one_per_file;

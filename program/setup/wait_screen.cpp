@@ -53,9 +53,7 @@ void Mywin::handle_wait(wxTimerEvent&)
         return;
     }
     wxMessageBox("No files found.", "Error.", wxOK | wxICON_INFORMATION);
-    panel2->Destroy();
-    panel2 = nullptr;
-    t3 = nullptr;
+    drop_secondary_screen();
     showpanel(panel);
     t2->SetFocus();
 }

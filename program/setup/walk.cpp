@@ -2,12 +2,11 @@
 // the file system only about links and untyped entries.
 #include "setup/walk.h"
 
-#include <iostream>
 #include <set>
 #include <utility>
 
 #include "platform/files.h"
-#include "setup/pattern.h"
+#include "shell/diagnostic.h"
 #include "shell/make.h"
 #include "shell/wxg.h"
 
@@ -65,7 +64,7 @@ PathList get_all_files(const std::string& path, std::stop_token stop)
         std::string why;
         auto listing = platform::list_directory(dir, why);
         if (!listing) {  // skipped, as find does, and said so as find does
-            std::cerr << "Tilvo File Searcher: cannot list " << printable(dir) << ": " << why << std::endl;
+            diagnostic("cannot list " + dir + ": " + why);
             return;
         }
         if (listing->identity.known && !on_path.insert(identity_key(listing->identity)).second) return;  // a cycle
@@ -105,7 +104,7 @@ void buildpath(const std::wstring& path, bool rec, std::stop_token stop)
         std::string why;
         const auto listing = platform::list_directory(top, why);
         if (!listing) {
-            std::cerr << "Tilvo File Searcher: cannot list " << printable(top) << ": " << why << std::endl;
+            diagnostic("cannot list " + top + ": " + why);
             return;
         }
         std::string child;
@@ -117,7 +116,7 @@ void buildpath(const std::wstring& path, bool rec, std::stop_token stop)
             wxg::g.files.push_back(child);
         }
     } catch (const std::exception& e) {
-        std::cerr << "Tilvo File Searcher: file collection stopped early: " << e.what() << '\n';
+        diagnostic(std::string("file collection stopped early: ") + e.what());
     }
 }
 

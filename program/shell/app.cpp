@@ -1,12 +1,12 @@
 // The application object and program::main, the start-up sequence.
 #include "shell/app.h"
 
-#include <iostream>
 #include <stdexcept>
 
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "setup/collector.h"
+#include "shell/diagnostic.h"
 #include "shell/entry.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
@@ -35,9 +35,9 @@ void report_current_exception(const char* where)
     try {
         throw;
     } catch (const std::exception& e) {
-        std::cerr << "Tilvo File Searcher: error in " << where << ": " << e.what() << std::endl;
+        diagnostic(std::string("error in ") + where + ": " + e.what());
     } catch (...) {
-        std::cerr << "Tilvo File Searcher: unknown error in " << where << std::endl;
+        diagnostic(std::string("unknown error in ") + where);
     }
 }
 

@@ -52,6 +52,16 @@ void Mywin::endit(wxCommandEvent&)
     wxWakeUpIdle();
 }
 
+void Mywin::drop_secondary_screen()
+{
+    if (panel2) panel2->Destroy();
+    panel2 = nullptr;
+    t3 = nullptr;
+    progress = nullptr;
+    t4 = nullptr;
+    info1 = info2 = nullptr;
+}
+
 void Mywin::replace_timer(void (Mywin::*handler)(wxTimerEvent&))
 {
     if (timer) {

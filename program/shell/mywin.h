@@ -65,6 +65,9 @@ public:
     std::unique_ptr<Scanner> scanner;  // the pattern compiled for the current scan
 
 private:
+    // Destroys the secondary screen shown now, if any, and forgets its panel
+    // and controls, so that no member refers to a destroyed window.
+    void drop_secondary_screen();
     // Replaces `timer` by a new timer of the window whose ticks, and only
     // whose ticks, reach `handler`.
     void replace_timer(void (Mywin::*handler)(wxTimerEvent&));

@@ -17,8 +17,7 @@ wxPanel* new_screen_panel(wxWindow* parent);
 // Adds a control to the row with proportion 1, wxEXPAND | wxALIGN_LEFT | wxALL, border 5.
 void add_to_row(wxBoxSizer* row, wxWindow* control);
 
-// Shows UTF-8 bytes as the text they encode; a byte that is not part of a
-// valid sequence shows as U+FFFD, so nothing is dropped.
+// Shows UTF-8 bytes as the text they encode (see display_text).
 wxString to_display(std::string_view utf8);
 
 }  // namespace program

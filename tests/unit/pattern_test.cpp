@@ -1,4 +1,4 @@
-// Pattern preparation, space trimming and the printable diagnostic form.
+// Pattern preparation and space trimming.
 #include <gtest/gtest.h>
 
 #include "setup/pattern.h"
@@ -46,13 +46,6 @@ TEST(TrimSpaces, RemovesOnlySpaces)
     EXPECT_EQ(trim_spaces("   "), "");
     EXPECT_EQ(trim_spaces(""), "");
     EXPECT_EQ(trim_spaces(" \t a \n "), "\t a \n");
-}
-
-TEST(Printable, EscapesEverythingATerminalCouldInterpret)
-{
-    EXPECT_EQ(printable("file\\.txt"), "file\\\\.txt");
-    EXPECT_EQ(printable("\x1b[2J\r\n\x7f"), "\\x1b[2J\\x0d\\x0a\\x7f");
-    EXPECT_EQ(printable("\xc3\xa9\x9b"), "\\xc3\\xa9\\x9b");
 }
 
 }  // namespace
