@@ -4,7 +4,6 @@
 #include <wx/colour.h>
 
 #include "results/display_text.h"
-#include "shell/make.h"
 
 namespace program {
 

@@ -309,19 +309,19 @@ TEST(ScanFile, MatchOnEveryLineOutlastsTheBudget)
 {
     TempDir t;
     std::string text;
-    for (int i = 0; i < 200000; ++i) text += "every line, here: " + std::to_string(i) + "\n";
+    for (int i = 0; i < 400000; ++i) text += "every line, here: " + std::to_string(i) + "\n";
     const std::string file = t.write("dense.txt", text);
     for (const bool punctuation : {false, true}) {
         // Across the buffer, line by line, and (with punctuation deleted) the literal's own finder.
         for (const char* typed : {"e", "[^x]?e", "every line"}) {
             ScanOptions o = options(false, punctuation, false);
-            o.budget = std::chrono::milliseconds(1);  // far less than the scan takes
+            o.budget = std::chrono::milliseconds(10);  // far less than the scan takes
             const auto start = std::chrono::steady_clock::now();
             const Outcome out = scan(typed, o, {file});
             ASSERT_GT(std::chrono::steady_clock::now() - start, o.budget);
             EXPECT_EQ(out.errors, 0) << typed;
-            EXPECT_EQ(out.results.size(), 200000u) << typed;
-            EXPECT_EQ(out.results.back().number, 200000) << typed;
+            EXPECT_EQ(out.results.size(), 400000u) << typed;
+            EXPECT_EQ(out.results.back().number, 400000) << typed;
         }
     }
 }
