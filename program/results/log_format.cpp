@@ -2,8 +2,9 @@
 #include "results/log_format.h"
 
 #include <charconv>
+#include <cstring>
 #include <cwchar>
-#include <iterator>
+#include <memory>
 
 #include "shell/make.h"
 
@@ -50,33 +51,52 @@ std::string log_head(const std::tm& local_time)
 
 bool write_log_body(std::FILE* out, const wxg::ResultList& results)
 {
-    // The lines are joined as make joins them, into one buffer that goes out
-    // a megabyte at a time: a call of make per line would cost more than the
-    // writing itself.
-    constexpr std::size_t flush_at = 1 << 20;
-    std::string buffer;
-    buffer.reserve(flush_at + 4096);
+    // The lines are joined as make joins them, straight into one buffer that
+    // goes out a megabyte at a time: a call of make, or a growing string, per
+    // line would cost more than the writing itself.
+    constexpr std::size_t size = 1 << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    std::size_t used = 0;
+    bool ok = true;
     auto flush = [&] {
-        const bool ok = std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size();
-        buffer.clear();
-        return ok;
+        ok = ok && std::fwrite(buffer.get(), 1, used, out) == used;
+        used = 0;
     };
-    append_make(buffer, {Bytes{"Number of results: "}, static_cast<std::int64_t>(results.size()), Text{L".\n"}});
+    auto put = [&](std::string_view bytes) {
+        if (used + bytes.size() > size) {
+            flush();
+            if (bytes.size() > size) {  // a line longer than the buffer goes out on its own
+                ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+                return;
+            }
+        }
+        std::memcpy(buffer.get() + used, bytes.data(), bytes.size());
+        used += bytes.size();
+    };
+    put(make({Bytes{"Number of results: "}, static_cast<std::int64_t>(results.size()), Text{L".\n"}}));
     std::string_view last_path;
     bool first = true;  // the first entry's path differs from the last path
-    char digits[24];
+    char number[32] = "  Line ";
+    constexpr std::size_t prefix = 7;
     for (const wxg::ResultView entry : results) {
         if (first || entry.path != last_path) {
-            const std::string_view name = base_name(entry.path);
-            buffer.append(name).append(": ").append(entry.path).push_back('\n');
+            put(base_name(entry.path));
+            put(": ");
+            put(entry.path);
+            put("\n");
         }
         first = false;
         last_path = entry.path;
-        const auto number = std::to_chars(std::begin(digits), std::end(digits), entry.number).ptr;
-        buffer.append("  Line ").append(digits, number).append(": ").append(entry.line).push_back('\n');
-        if (buffer.size() >= flush_at && !flush()) return false;
+        char* end = std::to_chars(number + prefix, number + sizeof number - 2, entry.number).ptr;
+        *end++ = ':';
+        *end++ = ' ';
+        put(std::string_view(number, static_cast<std::size_t>(end - number)));
+        put(entry.line);
+        put("\n");
+        if (!ok) return false;
     }
-    return flush();
+    flush();
+    return ok;
 }
 
 }  // namespace program

@@ -68,6 +68,19 @@ TEST(LogFormat, EdgeCases)
               "  Line 2: \xff\n\n");
 }
 
+// Lines longer than the writer's buffer, and many lines, come out whole and in order.
+TEST(LogFormat, LongLinesAndManyLines)
+{
+    const std::string long_line(3 << 20, 'L');
+    std::vector<ResultEntry> results{{"/a/x.txt", 1, "short\n"}, {"/a/x.txt", 2, long_line + "\n"}};
+    for (int i = 0; i < 50000; ++i) results.push_back({"/b/y.txt", i + 3, "line " + std::to_string(i) + "\n"});
+    const std::string text = body(results);
+    std::string expected = "Number of results: 50002.\nx.txt: /a/x.txt\n  Line 1: short\n\n  Line 2: " + long_line +
+                           "\n\ny.txt: /b/y.txt\n";
+    for (int i = 0; i < 50000; ++i) expected += "  Line " + std::to_string(i + 3) + ": line " + std::to_string(i) + "\n\n";
+    EXPECT_TRUE(text == expected) << "sizes " << text.size() << " and " << expected.size();
+}
+
 TEST(LogFormat, LabelsAndBaseNames)
 {
     EXPECT_EQ(result_label({"p", 12, "buy milk\n"}), "Line 12: buy milk\n");
