@@ -89,6 +89,9 @@ TEST(CheckText, NotesCrsAndLoneOnes)
         {block + "\r\n" + block + "\r\n", 2, true, false},
         {std::string(31, 'a') + "\r\n" + block, 1, true, false},  // a pair across two rounds
         {std::string(31, 'a') + "\ra" + block, 0, true, true},
+        {std::string(63, 'a') + "\r\n" + block + block, 1, true, false},  // across two 64-byte rounds
+        {std::string(63, 'a') + "\ra" + block + block, 0, true, true},
+        {std::string(200, 'a') + "\xc3\xa9\r\n" + block + block + "\r", 1, true, true},
         {block + "\r\n" + block + "x\ry\n" + block, 2, true, true},
         {block + "\r", 0, true, true},  // a CR at the very end ends a line of its own
         {"a\r\nb\rc", 1, true, true},
