@@ -10,6 +10,7 @@ namespace gui_test {
 namespace {
 
 using program::testing_support::TempDir;
+using program::Mywin;
 using SearchTest = WindowTest;
 
 
@@ -26,42 +27,41 @@ void expect_g_untouched()
     EXPECT_EQ(wxg::g.filepos, 7);
 }
 
-TEST_F(SearchTest, SpacesOnlyAsksForASearchString)
-{
-    TempDir t;
-    mark_g();
-    win->t2->SetValue("   ");
-    win->t1->SetValue("");  // both wrong: only the first message
-    win->t1->SetFocus();
-    testing::internal::CaptureStdout();
-    click("Search.");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    ASSERT_EQ(dialogs().shown.size(), 1u);
-    EXPECT_TRUE(message_box_shown(0, "Error.", "Search is a required field."));
-    EXPECT_EQ(wxWindow::FindFocus(), win->t2);
-    expect_g_untouched();
-    EXPECT_TRUE(win->panel->IsShown());
-    EXPECT_EQ(win->panel2, nullptr);
-}
-
-TEST_F(SearchTest, InvalidDirectoryAfterThePatternLine)
+// A form that cannot be searched says why, puts the focus where the fault is
+// and changes nothing: an empty search string first (no pattern line then),
+// then a directory that is not one (after the pattern line).
+TEST_F(SearchTest, RejectedFormsSayWhyAndChangeNothing)
 {
     TempDir t;
     const std::string file = t.write("file.txt", "x");
-    for (const std::string& directory : {std::string(""), t / "missing", file}) {
-        SCOPED_TRACE(directory);
+    struct Case {
+        std::string typed, directory, printed, message;
+        wxTextCtrl* Mywin::*focus;
+    };
+    const std::string pattern_line = "\\x09file\\\\.txt \\\\$\n";
+    const std::string no_directory = "A valid directory must be provided to search.";
+    const std::vector<Case> cases{
+        {"   ", "", "", "Search is a required field.", &Mywin::t2},  // both wrong: only the first message
+        {"\tfile.txt $ ", "", pattern_line, no_directory, &Mywin::t1},
+        {"\tfile.txt $ ", t / "missing", pattern_line, no_directory, &Mywin::t1},
+        {"\tfile.txt $ ", file, pattern_line, no_directory, &Mywin::t1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.typed + "' in '" + c.directory + "'");
         dialogs().reset();
         mark_g();
-        win->t2->SetValue("\tfile.txt $ ");
-        win->t1->SetValue(wxString::FromUTF8(directory));
-        win->t2->SetFocus();
+        win->t2->SetValue(wxString::FromUTF8(c.typed));
+        win->t1->SetValue(wxString::FromUTF8(c.directory));
+        (c.focus == &Mywin::t2 ? win->t1 : win->t2)->SetFocus();  // the focus starts elsewhere
         testing::internal::CaptureStdout();
         click("Search.");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "\\x09file\\\\.txt \\\\$\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
         ASSERT_EQ(dialogs().shown.size(), 1u);
-        EXPECT_TRUE(message_box_shown(0, "Error.", "A valid directory must be provided to search."));
-        EXPECT_EQ(wxWindow::FindFocus(), win->t1);
+        EXPECT_TRUE(message_box_shown(0, "Error.", c.message));
+        EXPECT_EQ(wxWindow::FindFocus(), win->*c.focus);
         expect_g_untouched();
+        EXPECT_TRUE(win->panel->IsShown());
+        EXPECT_EQ(win->panel2, nullptr);
     }
 }
 
