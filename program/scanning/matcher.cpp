@@ -256,6 +256,22 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits,
         }
     }
 
+    // A first byte that ordinary text seldom holds (a capital, a digit, most
+    // punctuation) is found by a vector search far faster than the engine
+    // scans for it; the engine then only checks each place.
+    if (buffer_code_ && (!want || want == BufferSearch::first_byte)) {
+        uint32_t type = 0, unit = 0;
+        if (pcre2_pattern_info(buffer_code_.get(), PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1 &&
+            pcre2_pattern_info(buffer_code_.get(), PCRE2_INFO_FIRSTCODEUNIT, &unit) == 0 && unit > ' ' && unit < 0x80 &&
+            commonness(static_cast<unsigned char>(unit), false) == 0 && !(ignore_case && std::isalpha(static_cast<int>(unit)))) {
+            anchored_code_.reset(compile(PCRE2_MULTILINE | PCRE2_ANCHORED, anchored_jit_));
+            if (anchored_code_) {
+                first_byte_ = static_cast<unsigned char>(unit);
+                return;
+            }
+        }
+    }
+
     auto known_first_byte = [](const pcre2_code* code) {
         uint32_t type = 0;
         return pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1;
@@ -378,10 +394,32 @@ MatchResult Matcher::search_literal(const char* data, std::size_t n, std::size_t
     return MatchResult::no_match;
 }
 
+MatchResult Matcher::search_from_first_byte(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
+                                            std::size_t& end)
+{
+    for (std::size_t from = offset; from < n;) {
+        const void* hit = std::memchr(data + from, *first_byte_, n - from);
+        if (!hit) return MatchResult::no_match;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        const MatchResult r = run(anchored_code_.get(), anchored_jit_, data, n, at);
+        if (r != MatchResult::no_match) {
+            if (r == MatchResult::match) {
+                const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(match_data_.get());
+                start = ov[0];
+                end = ov[1];
+            }
+            return r;
+        }
+        from = at + 1;
+    }
+    return MatchResult::no_match;
+}
+
 MatchResult Matcher::search_buffer(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
                                    std::size_t& end)
 {
     if (literal_) return search_literal(data, n, offset, start, end);
+    if (first_byte_) return search_from_first_byte(data, n, offset, start, end);
     if (!parts_.empty()) return search_parts(data, n, offset, start, end);
     const MatchResult r = run(buffer_code_.get(), buffer_jit_, data, n, offset);
     if (r == MatchResult::match) {

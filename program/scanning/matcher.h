@@ -44,6 +44,8 @@ std::optional<std::string> literal_of(std::string_view pattern);
 enum class BufferSearch {
     regex,         // the regex engine over the whole buffer: any pattern that cannot match a line feed
     literal,       // a plain literal: its rarest bytes found with a vector search, the rest compared
+    first_byte,    // a pattern that starts with one rare byte: that byte found with a vector search,
+                   // the regex engine tried at each one alone
     alternatives,  // 2 to 4 top-level alternatives that each start with a known byte, where the
                    // whole does not: the engine scans for one byte far faster than for a set
 };
@@ -68,7 +70,10 @@ public:
     bool buffer_safe() const { return buffer_code_ != nullptr; }
     BufferSearch buffer_search() const
     {
-        return literal_ ? BufferSearch::literal : parts_.empty() ? BufferSearch::regex : BufferSearch::alternatives;
+        return literal_ ? BufferSearch::literal
+               : first_byte_ ? BufferSearch::first_byte
+               : parts_.empty() ? BufferSearch::regex
+                                : BufferSearch::alternatives;
     }
     // The first match at or after `offset` in a buffer of whole lines, with
     // "^" matching at every line start. Only when buffer_safe().
@@ -98,8 +103,8 @@ private:
 
     MatchResult run(pcre2_real_code_8* code, bool jit, const char* data, std::size_t n, std::size_t offset);
 
-    std::unique_ptr<pcre2_real_code_8, CodeFree> line_code_, buffer_code_;
-    bool line_jit_ = false, buffer_jit_ = false;
+    std::unique_ptr<pcre2_real_code_8, CodeFree> line_code_, buffer_code_, anchored_code_;
+    bool line_jit_ = false, buffer_jit_ = false, anchored_jit_ = false;
     std::unique_ptr<pcre2_real_match_data_8, MatchDataFree> match_data_;
     std::unique_ptr<pcre2_real_match_context_8, ContextFree> context_;
     std::unique_ptr<pcre2_real_jit_stack_8, StackFree> jit_stack_;
@@ -127,6 +132,12 @@ private:
         unsigned char lower2 = 0, upper2 = 0;
     };
     std::optional<Literal> literal_;
+
+    // BufferSearch::first_byte: the byte every match starts with; the regex
+    // engine is tried, anchored, at each place it stands.
+    std::optional<unsigned char> first_byte_;
+    MatchResult search_from_first_byte(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
+                                       std::size_t& end);
     MatchResult search_literal(const char* data, std::size_t n, std::size_t offset, std::size_t& start,
                                std::size_t& end) const;
     const char* parts_data_ = nullptr;  // what the kept matches were found in

@@ -21,7 +21,7 @@ TEST(Matcher, LiteralFinderFindsWhatTheRegexEngineFinds)
     for (const bool ignore_case : {false, true}) {
         for (const std::string literal : {"a", "S", "ab", "Sk", "aSk", "s\\.k", "bbbb", "kaSbk a"}) {
             Matcher finder(literal, ignore_case);
-            Matcher engine("(" + literal + ")", ignore_case);  // a group: the regex engine's own search
+            Matcher engine("(" + literal + ")", ignore_case, {}, BufferSearch::regex);  // the regex engine's own search
             for (int round = 0; round < 200; ++round) {
                 std::string buffer(std::uniform_int_distribution<int>(0, 90)(random), ' ');
                 for (char& c : buffer) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];

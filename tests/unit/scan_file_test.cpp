@@ -154,6 +154,7 @@ const char* name(BufferSearch search)
     case BufferSearch::regex: return "the regex engine";
     case BufferSearch::literal: return "the literal finder";
     case BufferSearch::alternatives: return "alternatives one by one";
+    case BufferSearch::first_byte: return "the first byte";
     }
     return "?";
 }
@@ -170,7 +171,8 @@ Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& ba
     const Outcome expected = scan(typed, plain, files);
     const std::string pattern = prepare_pattern(trim_spaces(typed));
     for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {
-        for (const BufferSearch search : {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives}) {
+        for (const BufferSearch search :
+             {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives, BufferSearch::first_byte}) {
             ScanOptions o = base;
             o.road = road;
             o.buffer_search = search;
@@ -218,7 +220,8 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
     const std::string many = t.write("a.txt", names);
     for (const bool ignore_case : {false, true}) {
         for (const bool one : {false, true}) {
-            for (const std::string typed : {"Holmes|Watson", "watson|holmes|neither", "^cd|Doc?tor", "a|b|c|d|e"}) {
+            for (const std::string typed :
+                 {"Holmes|Watson", "watson|holmes|neither", "^cd|Doc?tor", "a|b|c|d|e", "Wat[a-z]on", "H.*s", "W?atson"}) {
                 ScanOptions o = options(ignore_case, false, one);
                 o.read_bytes = 7 * 585;  // pieces of whole 7-byte lines at the end, each the same size
                 expect_every_road_agrees(typed, o, {many});
