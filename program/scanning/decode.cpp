@@ -4,8 +4,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -351,6 +356,49 @@ std::optional<Decoded> normalise_text(const char* data, std::size_t n, const Dro
     return Decoded{std::string_view(scratch.data(), j), count_line_feeds(scratch.data(), j)};
 }
 
+#ifdef _WIN32
+
+Utf8Converter::Utf8Converter(const std::string& from)
+{
+    if (from.rfind("CP", 0) != 0) return;
+    const unsigned long number = std::strtoul(from.c_str() + 2, nullptr, 10);
+    if (number > 0 && number < 65536 && IsValidCodePage(static_cast<UINT>(number))) code_page_ = static_cast<unsigned>(number);
+}
+
+Utf8Converter::~Utf8Converter() = default;
+
+bool Utf8Converter::ok() const
+{
+    return code_page_ != 0;
+}
+
+void Utf8Converter::reset() {}
+
+std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, platform::ReadBuffer& out)
+{
+    // A lead byte at the very end waits for its trail byte in the next piece.
+    std::size_t use = 0;
+    while (use < n) {
+        const std::size_t length = IsDBCSLeadByteEx(code_page_, static_cast<BYTE>(data[use])) ? 2 : 1;
+        if (use + length > n) break;
+        use += length;
+    }
+    if (use == 0) return 0;
+    const int size = static_cast<int>(use);
+    const int wide = MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, data, size, nullptr, 0);
+    if (wide <= 0) return std::nullopt;
+    std::wstring text(static_cast<std::size_t>(wide), L'\0');
+    MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, data, size, text.data(), wide);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return std::nullopt;
+    out.reserve(out.size() + static_cast<std::size_t>(bytes));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, out.data() + out.size(), bytes, nullptr, nullptr);
+    out.set_size(out.size() + static_cast<std::size_t>(bytes));
+    return use;
+}
+
+#else
+
 Utf8Converter::Utf8Converter(const std::string& from) : cd_(::iconv_open("UTF-8", from.c_str())) {}
 
 Utf8Converter::~Utf8Converter()
@@ -390,5 +438,7 @@ std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t 
     }
     return n - in_left;
 }
+
+#endif
 
 }  // namespace program

@@ -52,7 +52,8 @@ struct CheckedText {
 std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs);
 
 // Converts a stream of text in another character set to UTF-8, strictly,
-// a piece at a time.
+// a piece at a time: iconv on POSIX, the code page services on Windows
+// (where the name is "CP" and the code page's number).
 class Utf8Converter {
 public:
     explicit Utf8Converter(const std::string& from);
@@ -60,7 +61,7 @@ public:
     Utf8Converter& operator=(const Utf8Converter&) = delete;
     ~Utf8Converter();
 
-    bool ok() const;  // false for a character set iconv does not know
+    bool ok() const;  // false for a character set the system does not know
     void reset();     // before each new file
 
     // Appends the UTF-8 form of data[0, n) to `out` and returns how many bytes
@@ -69,7 +70,11 @@ public:
     std::optional<std::size_t> convert(const char* data, std::size_t n, platform::ReadBuffer& out);
 
 private:
+#ifdef _WIN32
+    unsigned code_page_ = 0;  // from "CP<number>"; 0 when Windows does not know it
+#else
     void* cd_;  // iconv_t
+#endif
 };
 
 }  // namespace program

@@ -21,6 +21,18 @@ std::size_t line_end(const char* data, std::size_t n, std::size_t from)
 
 const std::string time_out = "the search took too long on this file";
 
+// The last LF in p[0, n), or null.
+const char* last_line_feed(const char* p, std::size_t n)
+{
+#ifdef __GLIBC__
+    return static_cast<const char*>(::memrchr(p, '\n', n));
+#else
+    while (n > 0)
+        if (p[--n] == '\n') return p + n;
+    return nullptr;
+#endif
+}
+
 // `literal` with any run of the dropped bytes allowed between its bytes.
 std::string spaced_literal(std::string_view literal, const DropTable& drop)
 {
@@ -264,8 +276,8 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
             pos = window_end;
             continue;
         }
-        const void* lf = start > pos ? ::memrchr(data + pos, '\n', start - pos) : nullptr;
-        const std::size_t from = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : pos;
+        const char* lf = start > pos ? last_line_feed(data + pos, start - pos) : nullptr;
+        const std::size_t from = lf ? static_cast<std::size_t>(lf - data) + 1 : pos;
         number += count_line_feeds(data + counted, from - counted);
         const std::size_t to = line_end(data, n, start);
         std::string_view line(data + from, to - from);

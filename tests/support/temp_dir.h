@@ -1,9 +1,10 @@
 // A temporary directory for one test, removed with everything in it.
 #pragma once
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace program::testing_support {
@@ -12,8 +13,14 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tilvo-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        std::random_device random;
+        for (;;) {  // a new name, made by this test alone
+            const auto dir = std::filesystem::temp_directory_path() / ("tilvo-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(dir)) {
+                path_ = dir.string();
+                return;
+            }
+        }
     }
     ~TempDir()
     {
@@ -25,7 +32,12 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+    // A path below the directory; "/" in `relative` stands for the platform's separator.
+    std::string operator/(std::string relative) const
+    {
+        std::replace(relative.begin(), relative.end(), '/', separator);
+        return path_ + separator + relative;
+    }
 
     // Writes bytes to a file below the directory, creating its folders.
     std::string write(const std::string& relative, const std::string& bytes) const
@@ -35,6 +47,12 @@ public:
         std::ofstream(full, std::ios::binary) << bytes;
         return full;
     }
+
+#ifdef _WIN32
+    static constexpr char separator = '\\';
+#else
+    static constexpr char separator = '/';
+#endif
 
 private:
     std::string path_;

@@ -111,25 +111,41 @@ TEST(CheckText, NotesCrsAndLoneOnes)
     EXPECT_FALSE(check_text("ok \xff", 4, false).has_value());
 }
 
+// The names each system gives the same character sets.
+#ifdef _WIN32
+const char* const latin1_name = "CP1252";
+#else
+const char* const latin1_name = "ISO-8859-1";
+#endif
+
 TEST(Utf8Converter, ConvertsOtherEncodingsStrictlyPieceByPiece)
 {
     platform::ReadBuffer out;
-    Utf8Converter latin1("ISO-8859-1");
+    Utf8Converter latin1(latin1_name);
     ASSERT_TRUE(latin1.ok());
     const std::string text = "caf\xe9\r\n";
     EXPECT_EQ(latin1.convert(text.data(), text.size(), out), text.size());
     EXPECT_EQ(std::string(out.data(), out.size()), "caf\xc3\xa9\r\n");
 
-    Utf8Converter utf16("UTF-16LE");  // a character split between two pieces waits for the second
+    // A character split between two pieces waits for the second.
     out.set_size(0);
+#ifdef _WIN32
+    Utf8Converter split("CP932");  // Shift JIS: a lead byte, then a trail byte
+    const std::string bytes("\x82\xa0" "a", 3);
+    EXPECT_EQ(split.convert(bytes.data(), 1, out), 0u);
+    EXPECT_EQ(split.convert(bytes.data(), 3, out), 3u);
+    EXPECT_EQ(std::string(out.data(), out.size()), "\xe3\x81\x82" "a");
+#else
+    Utf8Converter split("UTF-16LE");
     const std::string wide("h\0i\0", 4);
-    EXPECT_EQ(utf16.convert(wide.data(), 3, out), 2u);
-    EXPECT_EQ(utf16.convert(wide.data() + 2, 2, out), 2u);
+    EXPECT_EQ(split.convert(wide.data(), 3, out), 2u);
+    EXPECT_EQ(split.convert(wide.data() + 2, 2, out), 2u);
     EXPECT_EQ(std::string(out.data(), out.size()), "hi");
 
     Utf8Converter ascii("ASCII");
     const std::string not_ascii = "caf\xe9";
     EXPECT_EQ(ascii.convert(not_ascii.data(), not_ascii.size(), out), std::nullopt);
+#endif
     EXPECT_FALSE(Utf8Converter("NO-SUCH-CHARSET").ok());
 }
 

@@ -13,13 +13,13 @@ using wxg::ResultEntry;
 
 std::string body(const std::vector<ResultEntry>& results)
 {
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = ::open_memstream(&data, &size);
+    std::FILE* out = std::tmpfile();
     EXPECT_TRUE(write_log_body(out, wxg::ResultList(results)));
+    std::fflush(out);
+    std::string text(static_cast<std::size_t>(std::ftell(out)), '\0');
+    std::rewind(out);
+    EXPECT_EQ(std::fread(text.data(), 1, text.size(), out), text.size());
     std::fclose(out);
-    std::string text(data, size);
-    std::free(data);
     return text;
 }
 

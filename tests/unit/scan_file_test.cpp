@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
@@ -414,6 +416,7 @@ TEST(ScanFile, FileWithoutLineEndsFailsAtTheCap)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
+#ifndef _WIN32  // FIFOs are POSIX
 // Something other than a regular file where one was collected (a FIFO that
 // no one writes to) fails at once instead of blocking the scan.
 TEST(ScanFile, FifoInPlaceOfAFileFailsAtOnce)
@@ -426,21 +429,36 @@ TEST(ScanFile, FifoInPlaceOfAFileFailsAtOnce)
     EXPECT_EQ(out.errors, 1);
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{good, 1, "x\n"}}));
 }
+#endif
 
 TEST(ScanFile, DecodesTheDefaultEncoding)
 {
     TempDir t;
     const std::string file = t.write("l.txt", "caf\xe9\r\n");
     ScanOptions o = options(false, false, false);
+#ifdef _WIN32
+    o.encoding = "CP1252";
+#else
     o.encoding = "ISO-8859-1";
+#endif
     EXPECT_EQ(scan("caf\xc3\xa9", o, {file}).results, (std::vector<ResultEntry>{{file, 1, "caf\xc3\xa9\n"}}));
 
+#ifdef _WIN32
+    const std::string shift_jis = t.write("s.txt", "\x82\xa0\r\n\x82\xa0");  // two lines of one character
+    o.encoding = "CP932";
+    o.read_bytes = 1;  // characters split between reads
+    EXPECT_EQ(scan("\xe3\x81\x82", o, {shift_jis}).results,
+              (std::vector<ResultEntry>{{shift_jis, 1, "\xe3\x81\x82\n"}, {shift_jis, 2, "\xe3\x81\x82"}}));
+    const std::string odd = t.write("odd.txt", "a\x82");  // ends inside a character
+    EXPECT_EQ(scan("a", o, {odd}).errors, 1);
+#else
     const std::string wide = t.write("w.txt", std::string("h\0i\0\r\0\n\0h\0", 10));
     o.encoding = "UTF-16LE";
     o.read_bytes = 3;  // characters split between reads
     EXPECT_EQ(scan("h", o, {wide}).results, (std::vector<ResultEntry>{{wide, 1, "hi\n"}, {wide, 2, "h"}}));
     const std::string odd = t.write("odd.txt", std::string("h\0i", 3));  // ends inside a character
     EXPECT_EQ(scan("h", o, {odd}).errors, 1);
+#endif
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <stop_token>
-#include <sys/stat.h>
 #include <thread>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "platform/files.h"
 #include "setup/walk.h"
@@ -28,7 +30,7 @@ using testing_support::TempDir;
 void platform_order(const std::string& dir, std::vector<std::string>& out)
 {
     for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string child = dir + "/" + entry.path().filename().string();
+        const std::string child = dir + TempDir::separator + entry.path().filename().string();
         if (entry.is_directory()) platform_order(child, out);
         else if (entry.is_regular_file()) out.push_back(child);
     }
@@ -89,6 +91,9 @@ TEST(Walk, OnlySubdirectoriesOrNothingGivesNoFiles)
     EXPECT_EQ(wxg::g.filepos, 0);
 }
 
+// Links, permissions, depth past the path limit and names as raw bytes are
+// the POSIX file system's.
+#ifndef _WIN32
 TEST(Walk, FollowsLinksSkipsBrokenOnesAndEndsCycles)
 {
     TempDir t;
@@ -234,6 +239,8 @@ TEST(Walk, NamesThatAreNotUtf8AreCollected)
     EXPECT_EQ(get_all_files(t.path()), std::vector<std::string>{name});
     EXPECT_TRUE(platform::is_regular_file(name));
 }
+
+#endif
 
 }  // namespace
 }  // namespace program
