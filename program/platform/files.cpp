@@ -18,46 +18,94 @@
 #include <unistd.h>
 #endif
 
+#include "shell/diagnostic.h"
+
 namespace program::platform {
 
 #ifdef _WIN32
 namespace {
+// The system's form of a UTF-8 path: an absolute path too long for the old
+// limit of 260 characters in the long form "\\?\" that has no limit. Empty
+// for bytes that are not UTF-8, which name no file.
 std::filesystem::path native(const std::string& utf8)
 {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    try {
+        std::filesystem::path path(std::u8string(utf8.begin(), utf8.end()));
+        std::wstring text = path.native();
+        if (text.size() >= MAX_PATH && text.size() > 2 && text[1] == L':' && text.rfind(L"\\\\?\\", 0) != 0) {
+            std::replace(text.begin(), text.end(), L'/', L'\\');
+            return std::filesystem::path(L"\\\\?\\" + text);
+        }
+        return path;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 }  // namespace
 
 std::wstring_view path_separator() { return L"\\"; }
 
+namespace {
+// The file's attributes, asked of the system itself: the C library's stat
+// does not take the long form of a path.
+DWORD attributes_of(const std::string& path)
+{
+    const auto p = native(path);
+    return p.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(p.c_str());
+}
+}  // namespace
+
 bool is_directory(const std::string& path)
 {
-    std::error_code ec;
-    return std::filesystem::is_directory(native(path), ec);
+    const DWORD a = attributes_of(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool is_regular_file(const std::string& path)
 {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(native(path), ec);
+    const DWORD a = attributes_of(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
 std::optional<DirListing> list_directory(const std::string& path, std::string& why)
 {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(native(path), ec), end;
-    if (ec) {
-        why = ec.message();
+    // The system's own listing: the C++ library's does not take the long form.
+    const auto p = native(path);
+    if (p.empty()) {
+        why = "not a name the system can hold";
         return std::nullopt;
     }
+    std::wstring pattern = p.native();
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        why = std::system_category().message(static_cast<int>(GetLastError()));
+        return std::nullopt;
+    }
+    struct Closer {
+        HANDLE h;
+        ~Closer() { FindClose(h); }
+    } closer{search};
     DirListing listing;
-    for (; it != end; it.increment(ec)) {
-        if (ec) {
-            why = ec.message();
-            return std::nullopt;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        EntryKind kind = EntryKind::regular;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) kind = EntryKind::unknown;  // a link: settled by following it
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) kind = EntryKind::directory;
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) kind = EntryKind::other;
+        try {
+            const auto utf8 = std::filesystem::path(name).u8string();
+            listing.entries.push_back({std::string(utf8.begin(), utf8.end()), kind});
+        } catch (const std::exception&) {
+            diagnostic("skipped a name in " + path + " that has no UTF-8 form");
         }
-        const auto name = it->path().filename().u8string();
-        listing.entries.push_back({std::string(name.begin(), name.end()), EntryKind::unknown});
+    } while (FindNextFileW(search, &found));
+    if (GetLastError() != ERROR_NO_MORE_FILES) {
+        why = std::system_category().message(static_cast<int>(GetLastError()));
+        return std::nullopt;
     }
     return listing;
 }

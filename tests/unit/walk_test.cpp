@@ -91,6 +91,21 @@ TEST(Walk, OnlySubdirectoriesOrNothingGivesNoFiles)
     EXPECT_EQ(wxg::g.filepos, 0);
 }
 
+#ifdef _WIN32
+// Paths longer than the old limit of 260 characters are collected and read.
+TEST(Walk, PathsPastTheOldLimit)
+{
+    TempDir t;
+    std::string relative;
+    for (int i = 0; i < 30; ++i) relative += "directory" + std::to_string(i) + "/";
+    const std::string file = t.write(relative + "deep.txt", "deep\n");
+    ASSERT_GT(file.size(), 300u);
+    EXPECT_EQ(get_all_files(t.path()), std::vector<std::string>{file});
+    platform::InputFile deep;
+    EXPECT_EQ(deep.open(file), std::nullopt);
+}
+#endif
+
 // Links, permissions, depth past the path limit and names as raw bytes are
 // the POSIX file system's.
 #ifndef _WIN32
