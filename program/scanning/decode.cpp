@@ -1,5 +1,6 @@
 // One pass over the bytes does validation, line-end normalisation and
-// punctuation deletion; sixteen ASCII bytes at a time where it can.
+// punctuation deletion, or, for text left as it is, validation, line counting
+// and the CR check; whole blocks of ASCII at a time where it can.
 #include "scanning/decode.h"
 
 #include <cerrno>

@@ -1,4 +1,6 @@
-// PCRE2 set-up and the two ways of searching: one line, or a buffer of lines.
+// PCRE2 set-up and the ways of searching: one line with the regex engine, or
+// a buffer of lines with the engine, a literal finder, a first-byte finder or
+// alternatives one by one.
 #include "scanning/matcher.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
