@@ -15,6 +15,7 @@
 #endif
 
 #include "platform/files.h"
+#include "setup/collector.h"
 #include "setup/walk.h"
 #include "shell/wxg.h"
 #include "support/shared_state.h"
@@ -240,10 +241,19 @@ TEST(Walk, StopRequestEndsALongWalk)
     std::stop_source stop;
     std::thread walk([&] { get_all_files(t.path(), stop.get_token()); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well into the walk
-    const auto asked = std::chrono::steady_clock::now();
+    auto asked = std::chrono::steady_clock::now();
     stop.request_stop();
     walk.join();
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+
+    // The same through the worker's owner, as the application does when its window goes.
+    testing_support::reset_shared_state();
+    start_collection(wide(t.path()), true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    asked = std::chrono::steady_clock::now();
+    stop_collection();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+    EXPECT_EQ(wxg::g.filepos, 0);  // the end of the collection is still published
 }
 
 TEST(Walk, NamesThatAreNotUtf8AreCollected)
