@@ -2,6 +2,7 @@
 // the file system only about links and untyped entries.
 #include "setup/walk.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -28,6 +29,16 @@ void child_path(std::string& out, const std::string& dir, const std::string& nam
 {
     out.clear();
     append_make(out, {Bytes{dir}, Text{platform::path_separator()}, Bytes{name}});
+}
+
+// The directory's listing; one that cannot be listed is skipped, and said so
+// on standard error, as find does.
+std::optional<platform::DirListing> listing_of(const std::string& dir)
+{
+    std::string why;
+    auto listing = platform::list_directory(dir, why);
+    if (!listing) diagnostic("cannot list " + dir + ": " + why);
+    return listing;
 }
 
 // Publishes the end of the collection when it leaves scope, on every way out.
@@ -61,12 +72,8 @@ PathList get_all_files(const std::string& path, std::stop_token stop)
             std::lock_guard lock(wxg::g.mutex);
             wxg::g.currently = dir;
         }
-        std::string why;
-        auto listing = platform::list_directory(dir, why);
-        if (!listing) {  // skipped, as find does, and said so as find does
-            diagnostic("cannot list " + dir + ": " + why);
-            return;
-        }
+        auto listing = listing_of(dir);
+        if (!listing) return;
         if (listing->identity.known && !on_path.insert(identity_key(listing->identity)).second) return;  // a cycle
         stack.push_back({std::move(dir), std::move(listing->entries), 0, listing->identity});
     };
@@ -101,12 +108,8 @@ void buildpath(const std::wstring& path, bool rec, std::stop_token stop)
             wxg::g.files = std::move(all);
             return;
         }
-        std::string why;
-        const auto listing = platform::list_directory(top, why);
-        if (!listing) {
-            diagnostic("cannot list " + top + ": " + why);
-            return;
-        }
+        const auto listing = listing_of(top);
+        if (!listing) return;
         std::string child;
         for (const auto& entry : listing->entries) {
             if (stop.stop_requested()) break;
