@@ -54,8 +54,7 @@ namespace {
 
 // What a pass over the text notes of its CRs.
 enum class CrCheck {
-    any,      // whether there is one: a cheap look, for text that usually has none, which stops
-              // at the first CR, since its caller then looks again in full (counts are partial then)
+    any,      // whether there is one (a cheap look, for text that usually has none)
     pairing,  // that too, and whether one is not followed by LF
 };
 
@@ -86,12 +85,7 @@ std::size_t ascii_blocks_sse2(const unsigned char* p, std::size_t n, std::size_t
             tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(b, lf));
             const __m128i a_cr = _mm_cmpeq_epi8(a, cr), b_cr = _mm_cmpeq_epi8(b, cr);
             crs = _mm_or_si128(crs, _mm_or_si128(a_cr, b_cr));
-            if constexpr (Check == CrCheck::any) {
-                if (_mm_movemask_epi8(crs) != 0) {
-                    more = false;
-                    break;
-                }
-            } else {
+            if constexpr (Check == CrCheck::pairing) {
                 const __m128i a_next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
                 const __m128i b_next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 17));
                 lone = _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(a_next, lf), a_cr));
@@ -131,12 +125,7 @@ __attribute__((target("avx2"))) std::size_t ascii_blocks_avx2(const unsigned cha
             tally = _mm256_sub_epi8(tally, _mm256_cmpeq_epi8(b, lf));
             const __m256i a_cr = _mm256_cmpeq_epi8(a, cr), b_cr = _mm256_cmpeq_epi8(b, cr);
             crs = _mm256_or_si256(crs, _mm256_or_si256(a_cr, b_cr));
-            if constexpr (Check == CrCheck::any) {
-                if (_mm256_movemask_epi8(crs) != 0) {
-                    more = false;
-                    break;
-                }
-            } else {
+            if constexpr (Check == CrCheck::pairing) {
                 const __m256i a_next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
                 const __m256i b_next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 33));
                 lone = _mm256_or_si256(lone, _mm256_andnot_si256(_mm256_cmpeq_epi8(a_next, lf), a_cr));
@@ -165,7 +154,6 @@ std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_
     CheckedText checked;
     std::size_t i = 0;
     while (i < n) {
-        if (Check == CrCheck::any && checked.carriage_returns) break;
         const std::size_t before = i;
 #ifdef TILVO_AVX2
         if (avx2) i = ascii_blocks_avx2<Check>(p, n, i, checked);
