@@ -82,12 +82,12 @@ const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned 
 }
 
 #ifdef __SSE2__
-// Where a match of a literal may start in p[0, n): the two bytes at r1 and
-// r2 after it are c1 or C1 and c2 or C2. Sixteen starts at a time; returns
-// the first start that passes, or n when none does before the last whole
-// block (`done` tells how far it looked).
-std::size_t find_pair(const char* p, std::size_t n, std::size_t r1, unsigned char c1, unsigned char C1, std::size_t r2,
-                      unsigned char c2, unsigned char C2, std::size_t& done)
+// Skips the starts in p[0, n) where a match of a literal cannot begin: the
+// two bytes at r1 and r2 after it must be c1 or C1 and c2 or C2. Sixteen
+// starts at a time while whole blocks remain; returns the first start that
+// passes, or the first it could not look at.
+std::size_t skip_to_pair(const char* p, std::size_t n, std::size_t r1, unsigned char c1, unsigned char C1,
+                         std::size_t r2, unsigned char c2, unsigned char C2)
 {
     const std::size_t reach = std::max(r1, r2) + 16;
     const __m128i a = _mm_set1_epi8(static_cast<char>(c1)), A = _mm_set1_epi8(static_cast<char>(C1));
@@ -98,13 +98,10 @@ std::size_t find_pair(const char* p, std::size_t n, std::size_t r1, unsigned cha
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + r2));
         const __m128i both = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, A)),
                                            _mm_or_si128(_mm_cmpeq_epi8(y, b), _mm_cmpeq_epi8(y, B)));
-        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0) {
-            done = i;
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0)
             return i + static_cast<std::size_t>(__builtin_ctz(mask));
-        }
     }
-    done = i;
-    return n;
+    return i;
 }
 #endif
 
@@ -243,15 +240,17 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits,
         if (auto literal = literal_of(pattern); literal && !literal->empty()) {
             literal_.emplace();
             literal_->fold = ignore_case;
+            // The byte at `at`, in each case it matches.
+            auto cases = [&](std::size_t at, unsigned char& lower, unsigned char& upper) {
+                const auto c = static_cast<unsigned char>((*literal)[at]);
+                lower = ignore_case ? ascii_lower(c) : c;
+                upper = ignore_case ? ascii_upper(c) : c;
+            };
             literal_->rare = rarest_byte(*literal, ignore_case);
-            const auto c = static_cast<unsigned char>((*literal)[literal_->rare]);
-            literal_->lower = ignore_case ? ascii_lower(c) : c;
-            literal_->upper = ignore_case ? ascii_upper(c) : c;
+            cases(literal_->rare, literal_->lower, literal_->upper);
             if (literal->size() > 1) {
                 literal_->rare2 = rarest_byte(*literal, ignore_case, literal_->rare);
-                const auto c2 = static_cast<unsigned char>((*literal)[literal_->rare2]);
-                literal_->lower2 = ignore_case ? ascii_lower(c2) : c2;
-                literal_->upper2 = ignore_case ? ascii_upper(c2) : c2;
+                cases(literal_->rare2, literal_->lower2, literal_->upper2);
             }
             literal_->bytes = std::move(*literal);
             return;
@@ -349,31 +348,20 @@ MatchResult Matcher::search_literal(const char* data, std::size_t n, std::size_t
     const Literal& l = *literal_;
     const std::size_t length = l.bytes.size();
     if (offset > n || n - offset < length) return MatchResult::no_match;
+    auto found = [&](std::size_t at) {
+        start = at;
+        end = at + length;
+        return MatchResult::match;
+    };
 #ifdef __SSE2__
     // Either case of a letter is common enough that one byte lets through
     // many false starts: two bytes of the literal are looked at together.
     if (l.fold && length > 1) {
-        const std::size_t starts = n - length + 1;  // a match may start in [offset, offset + starts)
-        for (std::size_t at = offset; at < n - length + 1;) {
-            std::size_t done = 0;
-            const std::size_t found = find_pair(data + at, n - at, l.rare, l.lower, l.upper, l.rare2, l.lower2,
-                                                l.upper2, done);
-            if (found == n - at) {  // no candidate in the whole blocks: the rest one by one
-                for (std::size_t s = at + done; s < starts; ++s) {
-                    if (same_bytes(data + s, l.bytes, true)) {
-                        start = s;
-                        end = s + length;
-                        return MatchResult::match;
-                    }
-                }
-                return MatchResult::no_match;
-            }
-            if (same_bytes(data + at + found, l.bytes, true)) {
-                start = at + found;
-                end = start + length;
-                return MatchResult::match;
-            }
-            at += found + 1;
+        const std::size_t last = n - length;  // the last place a match may start
+        for (std::size_t at = offset; at <= last; ++at) {
+            at += skip_to_pair(data + at, n - at, l.rare, l.lower, l.upper, l.rare2, l.lower2, l.upper2);
+            if (at > last) break;
+            if (same_bytes(data + at, l.bytes, true)) return found(at);
         }
         return MatchResult::no_match;
     }
@@ -386,11 +374,7 @@ MatchResult Matcher::search_literal(const char* data, std::size_t n, std::size_t
                                              : find_either(data + from, limit - from, l.lower, l.upper);
         if (!hit) return MatchResult::no_match;
         const std::size_t candidate = static_cast<std::size_t>(hit - data) - l.rare;
-        if (same_bytes(data + candidate, l.bytes, l.fold)) {
-            start = candidate;
-            end = candidate + length;
-            return MatchResult::match;
-        }
+        if (same_bytes(data + candidate, l.bytes, l.fold)) return found(candidate);
         from = static_cast<std::size_t>(hit - data) + 1;
     }
     return MatchResult::no_match;
