@@ -6,16 +6,18 @@
 
 #include <wx/uiaction.h>
 
+#include "desktop_stand_ins.h"
 #include "harness.h"
 #include "shell/wxg.h"
-#include "support/scoped_env.h"
-#include "support/temp_dir.h"
+#include "support/listing_order.h"
 #include "support/printers.h"
+#include "support/temp_dir.h"
 
 namespace gui_test {
 namespace {
 
-using program::testing_support::ScopedEnv;
+using program::testing_support::files_in_listing_order;
+using program::testing_support::native;
 using program::testing_support::TempDir;
 
 class EndToEndTest : public WindowTest {
@@ -37,34 +39,26 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     TempDir tree;
     tree.write("notes/shopping.txt", "Buy milk, bread.\r\nbread\r\nmilk again");
     tree.write("notes/sub/a.txt", "milk\n");
-    tree.write("notes/sub/latin1.txt", "milk caf\xe9\n");  // not UTF-8: one error, no entries
+    tree.write("notes/sub/latin1.txt", "milk caf\xe9\n");  // an error unless the default encoding reads it
     tree.write("notes/other.txt", "nothing here\n");
-    TempDir home;
-    std::filesystem::create_directories(home.path() + "/Documents");
-    std::filesystem::create_directories(home.path() + "/config");
-    std::ofstream(home.path() + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
-    const ScopedEnv home_env("HOME", home.path());
-    const ScopedEnv config_env("XDG_CONFIG_HOME", home.path() + "/config");
+    const TempHome home;
+    const bool latin1 = default_encoding_reads_latin1();
+    const int errors = latin1 ? 0 : 1;
 
     // The files in the order the walk meets them, with what each should give.
-    std::vector<std::string> order;
-    std::function<void(const std::string&)> walk = [&](const std::string& dir) {
-        for (const auto& e : std::filesystem::directory_iterator(dir)) {
-            const std::string child = dir + "/" + e.path().filename().string();
-            if (e.is_directory()) walk(child);
-            else order.push_back(child);
-        }
-    };
-    walk(tree / "notes");
     std::vector<wxg::ResultEntry> expected;
-    for (const auto& path : order) {
+    for (const auto& path : files_in_listing_order(tree / "notes")) {
         if (path.ends_with("shopping.txt")) {
             expected.push_back({path, 1, "Buy milk bread\n"});
             expected.push_back({path, 3, "milk again"});
         } else if (path.ends_with("a.txt")) {
             expected.push_back({path, 1, "milk\n"});
+        } else if (path.ends_with("latin1.txt") && latin1) {
+            expected.push_back({path, 1, "milk caf\xc3\xa9\n"});
         }
     }
+    const std::string summary = "Search complete! 4 scanned, " + std::to_string(errors) + " errors and " +
+                                std::to_string(expected.size()) + " results.";
 
     type_into(win->t2, "  MILK ");
     type_into(win->t1, tree / "notes");
@@ -74,7 +68,7 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     ASSERT_TRUE(wait_for("the results screen", [&] { return win->info1 != nullptr && win->info1->GetParent() == win->panel2; },
                          std::chrono::seconds(20)));
     ASSERT_EQ(dialogs().shown.size(), 1u);
-    EXPECT_TRUE(message_box_shown(0, "Search complete.", "Search complete! 4 scanned, 1 errors and 3 results."));
+    EXPECT_TRUE(message_box_shown(0, "Search complete.", summary));
     EXPECT_EQ(wxg::g.results, expected);
     std::vector<wxString> files, lines;
     for (const auto& e : expected) {
@@ -88,10 +82,10 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     click("Write to log.");
     ASSERT_EQ(dialogs().shown.size(), 2u);
     EXPECT_TRUE(message_box_shown(1, "Success.", "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt"));
-    std::ifstream log(home.path() + "/Documents/Tilvo file Search log.txt", std::ios::binary);
+    std::ifstream log(home.documents() + native("/Tilvo file Search log.txt"), std::ios::binary);
     std::ostringstream text;
     text << log.rdbuf();
-    EXPECT_NE(text.str().find("Number of results: 3.\n"), std::string::npos);
+    EXPECT_NE(text.str().find("Number of results: " + std::to_string(expected.size()) + ".\n"), std::string::npos);
     EXPECT_NE(text.str().find("  Line 3: milk again\n"), std::string::npos);
 
     click("Back.");
@@ -105,7 +99,8 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     click("Search.");
     ASSERT_TRUE(wait_for("the second search's summary", [&] { return dialogs().shown.size() == 3; }, std::chrono::seconds(20)));
     ASSERT_NE(win->info1, nullptr);
-    EXPECT_TRUE(message_box_shown(2, "Search complete.", "Search complete! 4 scanned, 1 errors and 1 results."));
+    EXPECT_TRUE(message_box_shown(2, "Search complete.",
+                                  "Search complete! 4 scanned, " + std::to_string(errors) + " errors and 1 results."));
     EXPECT_EQ(win->info2->GetItemCount(), 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include <wx/uiaction.h>
 
+#include "desktop_stand_ins.h"
 #include "harness.h"
 #include "shell/wxg.h"
 #include "support/scoped_env.h"
@@ -17,6 +18,7 @@ namespace gui_test {
 namespace {
 
 using program::testing_support::ScopedEnv;
+using program::testing_support::native;
 using program::testing_support::TempDir;
 using wxg::ResultEntry;
 
@@ -44,6 +46,7 @@ TEST_F(ResultsTest, ShowsTheEntriesInBothListsWithRowZeroChosen)
     EXPECT_EQ(win->info1->GetName(), "Files.");
     EXPECT_EQ(win->info2->GetName(), "Results.");
     wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);  // what to read back (MSW reads only what is asked for)
     win->info1->GetColumn(0, heading);
     EXPECT_EQ(heading.GetText(), "File.");
     win->info2->GetColumn(0, heading);
@@ -139,16 +142,10 @@ TEST_F(ResultsTest, AMillionResultsComeUpAndStayInStep)
 TEST_F(ResultsTest, ActivationOpensTheFocusedRowsFileAsOneArgument)
 {
     TempDir t;
-    const std::string odd = t.write("a b'c;$(touch x).txt", "milk\n");
-    const std::string plain = t.write("plain.txt", "milk\n");
-    // A stand-in for xdg-open that records its arguments, one per line.
-    const std::string bin = t / "bin";
-    std::filesystem::create_directory(bin);
-    const std::string record = t / "record";
-    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record
-                                     << ".tmp'\nmv '" << record << ".tmp' '" << record << "'\n";
-    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
-    ScopedEnv path("PATH", bin + ":" + std::getenv("PATH"));
+    const std::string ext = RecordingOpener::extension;
+    const std::string odd = t.write("a b'c;$(touch x)" + ext, "milk\n");
+    const std::string plain = t.write("plain" + ext, "milk\n");
+    const RecordingOpener opener(t);
 
     show({{plain, 1, "milk\n"}, {odd, 1, "milk\n"}});
     win->info1->Focus(1);
@@ -156,23 +153,23 @@ TEST_F(ResultsTest, ActivationOpensTheFocusedRowsFileAsOneArgument)
     wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, win->info2->GetId());
     activate.SetEventObject(win->info2);
     win->info2->ProcessWindowEvent(activate);  // from the other list: the focused row of info1 counts
-    ASSERT_TRUE(wait_for("the opener's record", [&] { return std::filesystem::exists(record); }));
-    EXPECT_EQ(read_file(record), odd + "\n");
+    ASSERT_TRUE(wait_for("the opener's record", [&] { return std::filesystem::exists(opener.record()); }));
+    EXPECT_EQ(read_file(opener.record()), odd + "\n");
     EXPECT_FALSE(std::filesystem::exists(t / "x"));  // nothing else ran
 
     // A relative path that starts with "-" reaches the opener as an absolute
     // path, never as something that looks like an option.
-    std::filesystem::remove(record);
+    std::filesystem::remove(opener.record());
     const auto was = std::filesystem::current_path();
     std::filesystem::current_path(t.path());
-    t.write("-milk.txt", "milk\n");
-    show({{"-milk.txt", 1, "milk\n"}});
+    t.write("-milk" + ext, "milk\n");
+    show({{"-milk" + ext, 1, "milk\n"}});
     wxListEvent again(wxEVT_LIST_ITEM_ACTIVATED, win->info1->GetId());
     again.SetEventObject(win->info1);
     win->info1->ProcessWindowEvent(again);
     std::filesystem::current_path(was);
-    ASSERT_TRUE(wait_for("the opener's record", [&] { return std::filesystem::exists(record); }));
-    EXPECT_EQ(read_file(record), t / "-milk.txt\n");
+    ASSERT_TRUE(wait_for("the opener's record", [&] { return std::filesystem::exists(opener.record()); }));
+    EXPECT_EQ(read_file(opener.record()), t / ("-milk" + ext) + "\n");
 }
 
 TEST_F(ResultsTest, AFileThatCannotBeOpenedChangesNothing)
@@ -228,18 +225,7 @@ TEST_F(ResultsTest, ExitLeaves)
 
 class LogTest : public ResultsTest {
 protected:
-    void SetUp() override
-    {
-        ResultsTest::SetUp();
-        // The desktop's documents folder, as user-dirs.dirs names it.
-        std::filesystem::create_directories(home.path() + "/config");
-        std::filesystem::create_directories(home.path() + "/Docs");
-        std::ofstream(home.path() + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n";
-    }
-
-    TempDir home;
-    ScopedEnv home_env{"HOME", home.path()};
-    ScopedEnv config_env{"XDG_CONFIG_HOME", home.path() + "/config"};
+    TempHome home{"Docs"};
 };
 
 // Everything after the time line, which depends on the clock.
@@ -252,22 +238,22 @@ std::string after_time_line(const std::string& log)
 
 TEST_F(LogTest, WritesTheLogAndConfirms)
 {
-    show({{"/work/notes/shopping.txt", 2, "buy milk\n"},
-          {"/work/notes/shopping.txt", 5, "milk again\n"},
-          {"/work/notes/sub/a.txt", 1, "milk"}});
+    const std::string shopping = native("/work/notes/shopping.txt");
+    const std::string a = native("/work/notes/sub/a.txt");
+    show({{shopping, 2, "buy milk\n"}, {shopping, 5, "milk again\n"}, {a, 1, "milk"}});
     click("Write to log.");
     ASSERT_EQ(dialogs().shown.size(), 1u);
     EXPECT_TRUE(message_box_shown(0, "Success.",
                                   "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt"));
-    const std::string file = home.path() + "/Docs/Tilvo file Search log.txt";
+    const std::string file = home.documents() + native("/Tilvo file Search log.txt");
     const std::string log = read_file(file);
     EXPECT_EQ(log.rfind("Tilvo Search File log.\nRun at: ", 0), 0u) << log;
     EXPECT_EQ(after_time_line(log),
               "Number of results: 3.\n"
-              "shopping.txt: /work/notes/shopping.txt\n"
+              "shopping.txt: " + shopping + "\n"
               "  Line 2: buy milk\n\n"
               "  Line 5: milk again\n\n"
-              "a.txt: /work/notes/sub/a.txt\n"
+              "a.txt: " + a + "\n"
               "  Line 1: milk\n");
 
     // A second press replaces the file; the screen stays as it was.

@@ -3,6 +3,7 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include "desktop_stand_ins.h"
 #include "harness.h"
 #include "shell/wxg.h"
 #include "support/temp_dir.h"
@@ -129,11 +130,17 @@ TEST_F(ScanScreenTest, RealTicksScanEveryFileThenSummariseAndShowResults)
     const std::vector<std::string> files{t.write("a.txt", "hello\nno\nhello, again\n"), t.write("b.txt", "nothing\n"),
                                          t / "removed.txt", t.write("c.txt", "caf\xe9 hello\n"),
                                          t.write("d.txt", "")};
+    std::vector<wxg::ResultEntry> expected{{files[0], 1, "hello\n"}, {files[0], 3, "hello again\n"}};
+    int errors = 1;  // the removed file
+    if (default_encoding_reads_latin1()) expected.push_back({files[3], 1, "caf\xc3\xa9 hello\n"});
+    else ++errors;
     open_scan_screen(files);
     ASSERT_TRUE(wait_for("the summary box", [&] { return !dialogs().shown.empty(); }));
-    EXPECT_TRUE(message_box_shown(0, "Search complete.", "Search complete! 5 scanned, 2 errors and 2 results."));
+    EXPECT_TRUE(message_box_shown(0, "Search complete.",
+                                  "Search complete! 5 scanned, " + std::to_string(errors) + " errors and " +
+                                      std::to_string(expected.size()) + " results."));
     EXPECT_EQ(wxg::g.filepos, 5);
-    EXPECT_EQ(wxg::g.results, (std::vector<wxg::ResultEntry>{{files[0], 1, "hello\n"}, {files[0], 3, "hello again\n"}}));
+    EXPECT_EQ(wxg::g.results, expected);
     ASSERT_NE(win->info1, nullptr);
     EXPECT_EQ(win->info1->GetParent(), win->panel2);
 }

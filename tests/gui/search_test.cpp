@@ -1,6 +1,7 @@
 // The search start and the waiting screen: validation messages and focus,
 // the pattern line, the stored settings, and the end of a collection.
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 
 #include "harness.h"
 #include "shell/wxg.h"
@@ -118,17 +119,36 @@ TEST_F(SearchTest, WithoutSubdirectoriesTheFieldShowsTheEarlierDirectory)
     EXPECT_EQ(shown_while_reporting, "/from/an/earlier/walk");
 }
 
+// Counts the ticks the window's timer gives while the waiting screen is up.
+class WaitingTicks : public wxEventFilter {
+public:
+    explicit WaitingTicks(program::Mywin* win) : win_(win) { wxEvtHandler::AddFilter(this); }
+    ~WaitingTicks() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        // A tick's object is the timer's owner; the test's own timers own themselves.
+        if (event.GetEventType() == wxEVT_TIMER && event.GetEventObject() == win_ && win_->progress == nullptr) ++count;
+        return Event_Skip;
+    }
+
+    int count = 0;
+
+private:
+    program::Mywin* win_;
+};
+
 TEST_F(SearchTest, CollectionEndedBeforeTheFirstTickGoesOnAtOnce)
 {
     TempDir t;
     t.write("a.txt", "hello\n");
     win->t2->SetValue("hello");
     win->t1->SetValue(wxString::FromUTF8(t.path()));
+    WaitingTicks ticks(win);
     click("Search.");
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(wait_for("the scan screen", [&] { return win->progress != nullptr; }));
     // The first tick of the 250 ms poll moves on; no second tick is needed.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+    EXPECT_EQ(ticks.count, 1);
     EXPECT_EQ(wxg::g.files, std::vector<std::string>{t / "a.txt"});
 }
 

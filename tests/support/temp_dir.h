@@ -9,6 +9,19 @@
 
 namespace program::testing_support {
 
+#ifdef _WIN32
+inline constexpr char separator = '\\';
+#else
+inline constexpr char separator = '/';
+#endif
+
+// `path` with each "/" turned into the platform's separator.
+inline std::string native(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', separator);
+    return path;
+}
+
 class TempDir {
 public:
     TempDir()
@@ -33,11 +46,7 @@ public:
 
     const std::string& path() const { return path_; }
     // A path below the directory; "/" in `relative` stands for the platform's separator.
-    std::string operator/(std::string relative) const
-    {
-        std::replace(relative.begin(), relative.end(), '/', separator);
-        return path_ + separator + relative;
-    }
+    std::string operator/(const std::string& relative) const { return path_ + separator + native(relative); }
 
     // Writes bytes to a file below the directory, creating its folders.
     std::string write(const std::string& relative, const std::string& bytes) const
@@ -47,12 +56,6 @@ public:
         std::ofstream(full, std::ios::binary) << bytes;
         return full;
     }
-
-#ifdef _WIN32
-    static constexpr char separator = '\\';
-#else
-    static constexpr char separator = '/';
-#endif
 
 private:
     std::string path_;

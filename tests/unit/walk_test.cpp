@@ -18,6 +18,7 @@
 #include "setup/collector.h"
 #include "setup/walk.h"
 #include "shell/wxg.h"
+#include "support/listing_order.h"
 #include "support/shared_state.h"
 #include "support/temp_dir.h"
 
@@ -26,19 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
-
-// Every regular file below `dir`, depth first, in the order the platform lists it.
-void platform_order(const std::string& dir, std::vector<std::string>& out)
-{
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string child = dir + TempDir::separator + entry.path().filename().string();
-        if (entry.is_directory()) platform_order(child, out);
-        else if (entry.is_regular_file()) out.push_back(child);
-    }
-}
+using testing_support::files_in_listing_order;
 
 std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
 
 TEST(Walk, DepthFirstInListingOrder)
 {
@@ -46,8 +37,7 @@ TEST(Walk, DepthFirstInListingOrder)
     for (const char* f : {"a.txt", "z.txt", "sub/x.txt", "sub/deeper/y.txt", "sub/w.txt", "m/n.txt", ".hidden"})
         t.write(f, "x\n");
     fs::create_directory(t / "empty");
-    std::vector<std::string> expected;
-    platform_order(t.path(), expected);
+    const std::vector<std::string> expected = files_in_listing_order(t.path());
     ASSERT_EQ(expected.size(), 7u);
     EXPECT_EQ(get_all_files(t.path()), expected);
 }
