@@ -31,7 +31,7 @@ TempHome::TempHome(const std::string& xdg_name) : home_env_("HOME", home_.path()
     documents_ = home_ / xdg_name;
     std::filesystem::create_directories(home_ / "config");
     std::ofstream(home_ / "config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/" << xdg_name << "\"\n";
-    config_env_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", home_ / "config");
+    config_env_.emplace("XDG_CONFIG_HOME", home_ / "config");
 #endif
     std::filesystem::create_directories(documents_);
 }
@@ -42,7 +42,10 @@ namespace {
 
 const std::wstring prog_id = L"TilvoTest.RecordingOpener";
 
-std::wstring wide(const std::string& utf8) { return wxString::FromUTF8(utf8).ToStdWstring(); }
+std::wstring wide(const std::string& utf8)
+{
+    return wxString::FromUTF8(utf8).ToStdWstring();
+}
 
 bool set_default_value(HKEY root, const std::wstring& key, const std::wstring& value)
 {
@@ -89,11 +92,15 @@ RecordingOpener::RecordingOpener(const TempDir& scratch) : record_(scratch / "re
     // The recorder is built beside the test program.
     wchar_t self[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::filesystem::path recorder = std::filesystem::path(std::wstring(self, n)).parent_path() / L"open_recorder.exe";
+    const std::filesystem::path recorder =
+        std::filesystem::path(std::wstring(self, n)).parent_path() / L"open_recorder.exe";
     register_classes(wide(extension), L"\"" + recorder.wstring() + L"\" \"" + wide(record_) + L"\" \"%1\"");
 }
 
-RecordingOpener::~RecordingOpener() { unregister_classes(wide(extension)); }
+RecordingOpener::~RecordingOpener()
+{
+    unregister_classes(wide(extension));
+}
 
 #else
 
@@ -104,7 +111,7 @@ RecordingOpener::RecordingOpener(const TempDir& scratch) : record_(scratch / "re
     std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record_
                                      << ".tmp'\nmv '" << record_ << ".tmp' '" << record_ << "'\n";
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
-    path_env_ = std::make_unique<ScopedEnv>("PATH", bin + ":" + std::getenv("PATH"));
+    path_env_.emplace("PATH", bin + ":" + std::getenv("PATH"));
 }
 
 RecordingOpener::~RecordingOpener() = default;

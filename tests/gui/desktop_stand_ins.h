@@ -2,7 +2,7 @@
 // folder the tests can read, and an opener that records what it was given.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "support/scoped_env.h"
@@ -25,7 +25,7 @@ private:
     program::testing_support::TempDir home_;
     std::string documents_;
     program::testing_support::ScopedEnv home_env_;
-    std::unique_ptr<program::testing_support::ScopedEnv> config_env_;
+    std::optional<program::testing_support::ScopedEnv> config_env_;
 };
 
 // The opener the results screen starts, replaced for the test's lifetime by
@@ -44,7 +44,7 @@ public:
 
 private:
     std::string record_;
-    std::unique_ptr<program::testing_support::ScopedEnv> path_env_;
+    std::optional<program::testing_support::ScopedEnv> path_env_;
 };
 
 // Whether the system's default encoding reads Latin-1 text such as "caf\xe9":

@@ -14,8 +14,10 @@ inline void files_in_listing_order(const std::string& dir, std::vector<std::stri
 {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string child = dir + separator + entry.path().filename().string();
-        if (entry.is_directory()) files_in_listing_order(child, out);
-        else if (entry.is_regular_file()) out.push_back(child);
+        if (entry.is_directory())
+            files_in_listing_order(child, out);
+        else if (entry.is_regular_file())
+            out.push_back(child);
     }
 }
 
