@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 using testing_support::files_in_listing_order;
+using testing_support::separator;
 
 std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
@@ -82,6 +83,27 @@ TEST(Walk, OnlySubdirectoriesOrNothingGivesNoFiles)
     EXPECT_EQ(wxg::g.filepos, 0);
 }
 
+TEST(Walk, VeryDeepTreeDoesNotExhaustTheStack)
+{
+    // Deeper than a recursive walk's frames would like. Under Wine each level
+    // costs a lookup of every level above it (1,500 levels took 107 s there);
+    // 200 levels still go well past Windows' old limit of 260 characters.
+#ifdef _WIN32
+    constexpr int depth = 200;
+#else
+    constexpr int depth = 1500;
+#endif
+    TempDir t;
+    std::string dir = t.path();
+    for (int i = 0; i < depth; ++i) {
+        dir += separator + std::string("d");
+        ASSERT_TRUE(fs::create_directory(dir));  // one level at a time: create_directories stops sooner under Wine
+    }
+    const std::string bottom = dir + separator + "bottom.txt";
+    std::ofstream(bottom) << "x";
+    EXPECT_EQ(get_all_files(t.path()), std::vector<std::string>{bottom});
+}
+
 #ifdef _WIN32
 // Paths longer than the old limit of 260 characters are collected and read.
 TEST(Walk, PathsPastTheOldLimit)
@@ -112,19 +134,6 @@ TEST(Walk, FollowsLinksSkipsBrokenOnesAndEndsCycles)
     std::vector<std::string> sorted(files.begin(), files.end());
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<std::string>{t / "dir-link/f.txt", t / "file-link", t / "real/f.txt"}));
-}
-
-TEST(Walk, VeryDeepTreeDoesNotExhaustTheStack)
-{
-    TempDir t;
-    std::string dir = t.path();
-    for (int i = 0; i < 1500; ++i) {  // deeper than a recursive walk's frames would like
-        dir += "/d";
-        ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
-    }
-    std::ofstream(dir + "/bottom.txt") << "x";
-    std::vector<std::string> expected{dir + "/bottom.txt"};
-    EXPECT_EQ(get_all_files(t.path()), expected);
 }
 
 TEST(Walk, UnlistableDirectoryIsSkipped)
