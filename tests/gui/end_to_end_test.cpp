@@ -43,7 +43,7 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     tree.write("notes/other.txt", "nothing here\n");
     const TempHome home;
     const bool latin1 = default_encoding_reads_latin1();
-    const int errors = latin1 ? 0 : 1;
+    const std::size_t errors = latin1 ? 0 : 1;
 
     // The files in the order the walk meets them, with what each should give.
     std::vector<wxg::ResultEntry> expected;
@@ -57,9 +57,6 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
             expected.push_back({path, 1, "milk caf\xc3\xa9\n"});
         }
     }
-    const std::string summary = "Search complete! 4 scanned, " + std::to_string(errors) + " errors and " +
-                                std::to_string(expected.size()) + " results.";
-
     type_into(win->t2, "  MILK ");
     type_into(win->t1, tree / "notes");
     win->cb5->SetValue(true);
@@ -68,7 +65,7 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     ASSERT_TRUE(wait_for("the results screen", [&] { return win->info1 != nullptr && win->info1->GetParent() == win->panel2; },
                          std::chrono::seconds(20)));
     ASSERT_EQ(dialogs().shown.size(), 1u);
-    EXPECT_TRUE(message_box_shown(0, "Search complete.", summary));
+    EXPECT_TRUE(message_box_shown(0, "Search complete.", summary(4, errors, expected.size())));
     EXPECT_EQ(wxg::g.results, expected);
     std::vector<wxString> files, lines;
     for (const auto& e : expected) {
@@ -99,8 +96,7 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     click("Search.");
     ASSERT_TRUE(wait_for("the second search's summary", [&] { return dialogs().shown.size() == 3; }, std::chrono::seconds(20)));
     ASSERT_NE(win->info1, nullptr);
-    EXPECT_TRUE(message_box_shown(2, "Search complete.",
-                                  "Search complete! 4 scanned, " + std::to_string(errors) + " errors and 1 results."));
+    EXPECT_TRUE(message_box_shown(2, "Search complete.", summary(4, errors, 1)));
     EXPECT_EQ(win->info2->GetItemCount(), 1);
 }
 

@@ -85,6 +85,12 @@ testing::AssertionResult message_box_shown(std::size_t index, std::string_view c
                                        << "\": \"" << message << "\"";
 }
 
+std::string summary(std::size_t scanned, std::size_t errors, std::size_t results)
+{
+    return "Search complete! " + std::to_string(scanned) + " scanned, " + std::to_string(errors) + " errors and " +
+           std::to_string(results) + " results.";
+}
+
 void run_for(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;

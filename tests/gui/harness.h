@@ -52,6 +52,9 @@ testing::AssertionResult wait_for(std::string_view what, const std::function<boo
 // message, and the style wxOK | wxICON_INFORMATION.
 testing::AssertionResult message_box_shown(std::size_t index, std::string_view caption, std::string_view message);
 
+// The text of the box that ends a scan: "Search complete! 4 scanned, 1 errors and 3 results."
+std::string summary(std::size_t scanned, std::size_t errors, std::size_t results);
+
 // Runs the event loop for a fixed time (for things that must NOT happen).
 void run_for(std::chrono::milliseconds duration);
 

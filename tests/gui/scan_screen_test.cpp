@@ -118,8 +118,7 @@ TEST_F(ScanScreenTest, LastTickUpdatesTheCountButNotTheGauge)
         ASSERT_EQ(dialogs().shown.size(), 1u);
         EXPECT_EQ(count, wxString::Format("%d of %d", n, n));
         EXPECT_EQ(gauge, n == 12 ? 91 : 0);
-        EXPECT_TRUE(message_box_shown(0, "Search complete.",
-                                      "Search complete! " + std::to_string(n) + " scanned, 0 errors and 0 results."));
+        EXPECT_TRUE(message_box_shown(0, "Search complete.", summary(n, 0, 0)));
         EXPECT_FALSE(win->timer->IsRunning());
     }
 }
@@ -131,14 +130,12 @@ TEST_F(ScanScreenTest, RealTicksScanEveryFileThenSummariseAndShowResults)
                                          t / "removed.txt", t.write("c.txt", "caf\xe9 hello\n"),
                                          t.write("d.txt", "")};
     std::vector<wxg::ResultEntry> expected{{files[0], 1, "hello\n"}, {files[0], 3, "hello again\n"}};
-    int errors = 1;  // the removed file
+    std::size_t errors = 1;  // the removed file
     if (default_encoding_reads_latin1()) expected.push_back({files[3], 1, "caf\xc3\xa9 hello\n"});
     else ++errors;
     open_scan_screen(files);
     ASSERT_TRUE(wait_for("the summary box", [&] { return !dialogs().shown.empty(); }));
-    EXPECT_TRUE(message_box_shown(0, "Search complete.",
-                                  "Search complete! 5 scanned, " + std::to_string(errors) + " errors and " +
-                                      std::to_string(expected.size()) + " results."));
+    EXPECT_TRUE(message_box_shown(0, "Search complete.", summary(5, errors, expected.size())));
     EXPECT_EQ(wxg::g.filepos, 5);
     EXPECT_EQ(wxg::g.results, expected);
     ASSERT_NE(win->info1, nullptr);
