@@ -1,8 +1,6 @@
 // The whole road of a search: typed into the form, collected, scanned by the
 // real timers, summarised, listed, logged, and back to the form for another.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <wx/uiaction.h>
 
@@ -18,6 +16,7 @@ namespace {
 
 using program::testing_support::files_in_listing_order;
 using program::testing_support::native;
+using program::testing_support::read_file;
 using program::testing_support::TempDir;
 
 class EndToEndTest : public WindowTest {
@@ -79,11 +78,9 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     click("Write to log.");
     ASSERT_EQ(dialogs().shown.size(), 2u);
     EXPECT_TRUE(message_box_shown(1, "Success.", "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt"));
-    std::ifstream log(home.documents() + native("/Tilvo file Search log.txt"), std::ios::binary);
-    std::ostringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("Number of results: " + std::to_string(expected.size()) + ".\n"), std::string::npos);
-    EXPECT_NE(text.str().find("  Line 3: milk again\n"), std::string::npos);
+    const std::string log = read_file(home.documents() + native("/Tilvo file Search log.txt"));
+    EXPECT_NE(log.find("Number of results: " + std::to_string(expected.size()) + ".\n"), std::string::npos);
+    EXPECT_NE(log.find("  Line 3: milk again\n"), std::string::npos);
 
     click("Back.");
     EXPECT_EQ(win->info1, nullptr);

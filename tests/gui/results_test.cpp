@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <wx/uiaction.h>
 
@@ -19,16 +18,9 @@ namespace {
 
 using program::testing_support::ScopedEnv;
 using program::testing_support::native;
+using program::testing_support::read_file;
 using program::testing_support::TempDir;
 using wxg::ResultEntry;
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ResultsTest : public WindowTest {
 protected:

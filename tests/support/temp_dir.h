@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -20,6 +21,13 @@ inline std::string native(std::string path)
 {
     std::replace(path.begin(), path.end(), '/', separator);
     return path;
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class TempDir {

@@ -172,9 +172,7 @@ TEST(Walk, UnlistableDirectoryIsSkipped)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong files, 3: could not drop privileges, 4: not locked";
     ::close(err);
     // One line for the skipped directory, as find writes.
-    std::ifstream in(diagnostics);
-    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(said, "Tilvo File Searcher: cannot list " + (t / "locked") + ": Permission denied\n");
+    EXPECT_EQ(testing_support::read_file(diagnostics), "Tilvo File Searcher: cannot list " + (t / "locked") + ": Permission denied\n");
 }
 
 // Far deeper than the system's limit on a path's length: every file is
