@@ -3,6 +3,8 @@
 // alternatives one by one.
 #include "scanning/matcher.h"
 
+#include "scanning/pattern_analysis.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -116,92 +118,6 @@ bool same_bytes(const char* p, const std::string& bytes, bool fold)
 
 }  // namespace
 
-bool cannot_match_line_feed(std::string_view p)
-{
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const char c = p[i];
-        if (c == '\\') {
-            if (i + 1 >= p.size()) return true;
-            const char e = p[++i];
-            if (e == 'x' && i + 4 < p.size() && p[i + 1] == '{' && p[i + 4] == '}') {
-                const std::string hex(p.substr(i + 2, 2));  // a byte by its number, as \x{hh}
-                if (std::strtol(hex.c_str(), nullptr, 16) == '\n') return false;
-                i += 4;
-            } else if (std::isalnum(static_cast<unsigned char>(e))) {
-                return false;  // \s, \n, \D and the like may match LF
-            }
-            // any other escaped byte matches itself
-        } else if (c == '(' && i + 1 < p.size() && p[i + 1] == '?') {
-            return false;  // options, lookaround, recursion: not worth proving
-        } else if (c == '[') {
-            std::size_t j = i + 1;
-            if (j < p.size() && p[j] == '^') return false;  // a negated class matches LF
-            if (j < p.size() && p[j] == ']') ++j;           // a leading ] is literal
-            for (; j < p.size() && p[j] != ']'; ++j) {
-                if (p[j] == '\\') {
-                    ++j;
-                } else if (p[j] == '[' && j + 1 < p.size() && p[j + 1] == ':') {
-                    return false;  // [:space:] and friends
-                } else if (static_cast<unsigned char>(p[j]) <= '\n') {
-                    return false;  // a range from a control byte may span LF
-                }
-            }
-            i = j;
-        }
-    }
-    return true;
-}
-
-std::vector<std::string_view> top_level_alternatives(std::string_view p)
-{
-    std::vector<std::string_view> parts;
-    std::size_t begin = 0;
-    int depth = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const char c = p[i];
-        if (c == '\\') {
-            ++i;
-        } else if (c == '[') {
-            std::size_t j = i + 1;
-            if (j < p.size() && p[j] == '^') ++j;
-            if (j < p.size() && p[j] == ']') ++j;
-            for (; j < p.size() && p[j] != ']'; ++j)
-                if (p[j] == '\\') ++j;
-            i = j;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            --depth;
-        } else if (c == '|' && depth == 0) {
-            parts.push_back(p.substr(begin, i - begin));
-            begin = i + 1;
-        }
-    }
-    parts.push_back(p.substr(std::min(begin, p.size())));
-    return parts;
-}
-
-std::optional<std::string> literal_of(std::string_view pattern)
-{
-    std::string literal;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '\\') {
-            if (++i == pattern.size()) return std::nullopt;
-            const char escaped = pattern[i];
-            const bool letter_or_digit = (escaped >= 'a' && escaped <= 'z') || (escaped >= 'A' && escaped <= 'Z') ||
-                                         (escaped >= '0' && escaped <= '9');
-            if (letter_or_digit) return std::nullopt;  // \d, \x..., a back reference: not plain
-            literal.push_back(escaped);
-        } else if (std::string_view("^$.[]()?*+{}|").find(c) != std::string_view::npos) {
-            return std::nullopt;
-        } else {
-            literal.push_back(c);
-        }
-    }
-    return literal;
-}
-
 void Matcher::CodeFree::operator()(pcre2_code* c) const { pcre2_code_free(c); }
 void Matcher::MatchDataFree::operator()(pcre2_match_data* m) const { pcre2_match_data_free(m); }
 void Matcher::ContextFree::operator()(pcre2_match_context* c) const { pcre2_match_context_free(c); }
@@ -259,15 +175,16 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits,
 
     // A first byte that ordinary text seldom holds (a capital, a digit, most
     // punctuation) is found by a vector search far faster than the engine
-    // scans for it; the engine then only checks each place.
+    // scans for it; the engine then only checks each place. Safe only where
+    // every match starts with that very byte: the regex engine's own notion
+    // of a first code unit may stand for both cases of a letter (it makes
+    // one of "b|B" or "B?ba"), so the pattern's text must prove it.
     if (buffer_code_ && (!want || want == BufferSearch::first_byte)) {
-        uint32_t type = 0, unit = 0;
-        if (pcre2_pattern_info(buffer_code_.get(), PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1 &&
-            pcre2_pattern_info(buffer_code_.get(), PCRE2_INFO_FIRSTCODEUNIT, &unit) == 0 && unit > ' ' && unit < 0x80 &&
-            commonness(static_cast<unsigned char>(unit), false) == 0 && !(ignore_case && std::isalpha(static_cast<int>(unit)))) {
+        if (const auto first = first_byte_of(pattern, ignore_case);
+            first && *first > ' ' && *first < 0x80 && commonness(*first, false) == 0) {
             anchored_code_.reset(compile(PCRE2_MULTILINE | PCRE2_ANCHORED, anchored_jit_));
             if (anchored_code_) {
-                first_byte_ = static_cast<unsigned char>(unit);
+                first_byte_ = *first;
                 return;
             }
         }

@@ -28,26 +28,27 @@ struct MatchLimits {
 
 enum class MatchResult { match, no_match, failed };
 
-// True when no match of `pattern` can contain a line feed, so that it may be
-// searched for across a whole buffer of lines; false when unsure.
-bool cannot_match_line_feed(std::string_view pattern);
-
-// The alternatives of a pattern's top-level "|", in order (one: no "|").
-std::vector<std::string_view> top_level_alternatives(std::string_view pattern);
-
-// The bytes a pattern matches when it is a plain literal (no live operator,
-// escapes resolved); nullopt otherwise.
-std::optional<std::string> literal_of(std::string_view pattern);
-
 // How a Matcher searches a buffer of lines; a single line always goes to the
-// regex engine.
+// regex engine. Every way needs a pattern that cannot match a line feed
+// (cannot_match_line_feed), and each fast one a guarantee of its own from the
+// pattern's text (pattern_analysis.h): without it the pattern takes the regex
+// engine.
 enum class BufferSearch {
-    regex,         // the regex engine over the whole buffer: any pattern that cannot match a line feed
-    literal,       // a plain literal: its rarest bytes found with a vector search, the rest compared
-    first_byte,    // a pattern that starts with one rare byte: that byte found with a vector search,
-                   // the regex engine tried at each one alone
-    alternatives,  // 2 to 4 top-level alternatives that each start with a known byte, where the
-                   // whole does not: the engine scans for one byte far faster than for a set
+    // The regex engine over the whole buffer.
+    regex,
+    // Every match is one fixed string of bytes (literal_of, not empty): its
+    // rarest bytes are found with a vector search, the rest compared.
+    literal,
+    // Every match starts with one byte (first_byte_of), one that ordinary text
+    // seldom holds: that byte is found with a vector search and the regex
+    // engine tried, anchored, at each place it stands.
+    first_byte,
+    // The pattern is 2 to 4 top-level alternatives (top_level_alternatives),
+    // each of which can be searched across a buffer, and the regex engine
+    // knows no first byte for the whole: each alternative is searched on its
+    // own, the fastest way it allows, and the leftmost match taken. The engine
+    // scans for one byte far faster than for a set.
+    alternatives,
 };
 
 class Matcher {
@@ -66,7 +67,7 @@ public:
     // Is there a match anywhere in this one line?
     MatchResult search_line(const char* line, std::size_t n);
 
-    // Whether search_buffer may be used; see cannot_match_line_feed.
+    // Whether search_buffer may be used: no match can contain a line feed.
     bool buffer_safe() const { return buffer_code_ != nullptr; }
     BufferSearch buffer_search() const
     {

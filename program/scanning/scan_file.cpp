@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/encoding.h"
+#include "scanning/pattern_analysis.h"
 
 namespace program {
 namespace {

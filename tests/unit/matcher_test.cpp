@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scanning/matcher.h"
+#include "scanning/pattern_analysis.h"
 
 namespace program {
 namespace {

@@ -11,6 +11,8 @@
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
 #include "shell/wxg.h"
+#include "support/every_road.h"
+#include "support/reference_search.h"
 #include "support/temp_dir.h"
 #include "support/printers.h"
 
@@ -140,57 +142,26 @@ TEST(ScanFile, PatternLanguage)
     EXPECT_EQ(lines("(foo|cost) "), (std::vector<std::int64_t>{1, 4}));
 }
 
-const char* name(Road road)
-{
-    switch (road) {
-    case Road::literal_as_read: return "the literal as read";
-    case Road::whole_buffer: return "the whole buffer";
-    case Road::line_by_line: return "line by line";
-    }
-    return "?";
-}
-
-const char* name(BufferSearch search)
-{
-    switch (search) {
-    case BufferSearch::regex: return "the regex engine";
-    case BufferSearch::literal: return "the literal finder";
-    case BufferSearch::alternatives: return "alternatives one by one";
-    case BufferSearch::first_byte: return "the first byte";
-    }
-    return "?";
-}
-
 // Scans `files` for `typed` on every road, and with every way of searching a
 // buffer, that can take the pattern, reading the default amount and a few
-// bytes at a time: each must give what matching each line on its own gives.
-// A disagreement names the road. Returns that plain answer.
+// bytes at a time: each must give what the plain reference search gives.
+// A disagreement names the road. Returns the reference's answer.
 Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& base, const std::vector<std::string>& files)
 {
-    ScanOptions plain = base;
-    plain.road = Road::line_by_line;
-    plain.buffer_search = BufferSearch::regex;
-    const Outcome expected = scan(typed, plain, files);
+    // The plain reference's answer, file by file.
     const std::string pattern = prepare_pattern(trim_spaces(typed));
-    for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {
-        for (const BufferSearch search :
-             {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives, BufferSearch::first_byte}) {
-            ScanOptions o = base;
-            o.road = road;
-            o.buffer_search = search;
-            const Scanner probe(pattern, o, wxg::punctuation_set());
-            if (probe.road() != road || (road == Road::line_by_line ? search != BufferSearch::regex : probe.buffer_search() != search))
-                continue;  // this way cannot take the pattern
-            for (const std::size_t read : {std::size_t{3}, std::size_t{7}, base.read_bytes}) {
-                o.read_bytes = read;
-                const Outcome got = scan(typed, o, files);
-                const std::string where = "'" + typed + "' on " + name(road) + " with " + name(search) + ", reading " +
-                                          std::to_string(read) + " bytes at a time" + (base.ignore_case ? ", ignoring case" : "") +
-                                          (base.ignore_punctuation ? ", without punctuation" : "") + (base.one ? ", one per file" : "");
-                EXPECT_EQ(got.results, expected.results) << where;
-                EXPECT_EQ(got.errors, expected.errors) << where;
-            }
-        }
+    Outcome expected;
+    for (const auto& path : files) {
+        const auto found = testing_support::reference_search(pattern, testing_support::read_file(path),
+                                                             {base.ignore_case, base.ignore_punctuation, base.one});
+        expected.errors += found.failed;
+        for (const auto& line : found.lines) expected.results.push_back({path, line.number, line.line});
+    }
+    for (const auto& choice : testing_support::every_road(pattern, base)) {
+        const Outcome got = scan(typed, choice.options, files);
+        const std::string where = "'" + typed + "' on " + choice.description;
+        EXPECT_EQ(got.results, expected.results) << where;
+        EXPECT_EQ(got.errors, expected.errors) << where;
     }
     return expected;
 }

@@ -1,0 +1,179 @@
+// Reads a pattern's text as the regex engine (PCRE2, no options) would, far
+// enough to prove what the fast roads need; anything it does not follow is "unsure".
+#include "scanning/pattern_analysis.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace program {
+namespace {
+
+bool letter_or_digit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The byte that the escape at p[at] ("\" and what follows) stands for, with
+// the escape's length: "\x{hh}" and a backslash before a byte that is no
+// letter or digit. nullopt for every other escape (classes of bytes,
+// assertions, references, numbers in other forms).
+std::optional<unsigned char> escaped_byte(std::string_view p, std::size_t at, std::size_t& length)
+{
+    if (at + 1 >= p.size()) return std::nullopt;
+    const char e = p[at + 1];
+    if (!letter_or_digit(e)) {
+        length = 2;
+        return static_cast<unsigned char>(e);
+    }
+    if (e == 'x' && at + 5 < p.size() && p[at + 2] == '{' && p[at + 5] == '}') {
+        const int high = hex_digit(p[at + 3]), low = hex_digit(p[at + 4]);
+        if (high < 0 || low < 0) return std::nullopt;
+        length = 6;
+        return static_cast<unsigned char>(high * 16 + low);
+    }
+    return std::nullopt;
+}
+
+// Where the POSIX item ("[:name:]", "[.x.]" or "[=x=]") that starts at p[at]
+// inside a class ends (its "]"), or npos when there is none there.
+std::size_t posix_item_end(std::string_view p, std::size_t at)
+{
+    if (at + 1 >= p.size() || p[at] != '[' || std::string_view(":.=").find(p[at + 1]) == std::string_view::npos)
+        return std::string_view::npos;
+    const char terminator = p[at + 1];
+    for (std::size_t k = at + 2; k + 1 < p.size(); ++k) {
+        if (p[k] == '\\' && (p[k + 1] == ']' || p[k + 1] == '\\')) {
+            ++k;
+        } else if (p[k] == ']' || (p[k] == '[' && p[k + 1] == terminator)) {
+            return std::string_view::npos;
+        } else if (p[k] == terminator && p[k + 1] == ']') {
+            return k + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t class_end(std::string_view p, std::size_t open)
+{
+    std::size_t j = open + 1;
+    if (j < p.size() && p[j] == '^') ++j;
+    if (j < p.size() && p[j] == ']') ++j;  // a leading "]" is a member
+    for (; j < p.size(); ++j) {
+        if (p[j] == ']') return j;
+        if (p[j] == '\\') {
+            ++j;
+        } else if (const std::size_t posix = posix_item_end(p, j); posix != std::string_view::npos) {
+            j = posix;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool cannot_match_line_feed(std::string_view p)
+{
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\n') return false;  // a line feed of its own
+        if (c == '\\') {
+            std::size_t length = 0;
+            const auto byte = escaped_byte(p, i, length);
+            if (!byte || *byte == '\n') return false;  // \s, \n, \R, \x{0a} and the like may match LF
+            i += length - 1;
+        } else if (c == '(' && i + 1 < p.size() && p[i + 1] == '?') {
+            return false;  // options, lookaround, recursion: not worth proving
+        } else if (c == '[') {
+            const std::size_t end = class_end(p, i);
+            if (end == std::string_view::npos) return false;  // the engine rejects it, or reads it otherwise
+            std::size_t j = i + 1;
+            if (p[j] == '^') return false;  // a negated class matches LF
+            // A member or a range's first byte at LF or below may match LF
+            // (a range must start there to take LF in); so may a POSIX class.
+            for (; j < end; ++j) {
+                if (p[j] == '\\') {
+                    std::size_t length = 0;
+                    const auto byte = escaped_byte(p, j, length);
+                    if (!byte || *byte <= '\n') return false;
+                    j += length - 1;
+                } else if (p[j] == '[' && posix_item_end(p, j) != std::string_view::npos) {
+                    return false;
+                } else if (static_cast<unsigned char>(p[j]) <= '\n') {
+                    return false;
+                }
+            }
+            i = end;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string_view> top_level_alternatives(std::string_view p)
+{
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '[') {
+            const std::size_t end = class_end(p, i);
+            if (end == std::string_view::npos) return {p};  // not a pattern the engine takes: no split
+            i = end;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == '|' && depth == 0) {
+            parts.push_back(p.substr(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    parts.push_back(p.substr(std::min(begin, p.size())));
+    return parts;
+}
+
+std::optional<std::string> literal_of(std::string_view pattern)
+{
+    std::string literal;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            if (++i == pattern.size()) return std::nullopt;
+            const char escaped = pattern[i];
+            if (letter_or_digit(escaped)) return std::nullopt;  // \d, \x..., a back reference: not plain
+            literal.push_back(escaped);
+        } else if (std::string_view("^$.[]()?*+{}|").find(c) != std::string_view::npos) {
+            return std::nullopt;
+        } else {
+            literal.push_back(c);
+        }
+    }
+    return literal;
+}
+
+std::optional<unsigned char> first_byte_of(std::string_view p, bool ignore_case)
+{
+    if (p.empty() || top_level_alternatives(p).size() != 1) return std::nullopt;
+    std::size_t length = 1;
+    std::optional<unsigned char> byte;
+    if (p[0] == '\\') {
+        byte = escaped_byte(p, 0, length);
+    } else if (std::string_view("^$.[]()?*+{}|").find(p[0]) == std::string_view::npos) {
+        byte = static_cast<unsigned char>(p[0]);
+    }
+    if (!byte) return std::nullopt;
+    // "?", "*" and "{m,n}" may repeat it no time at all (a "{" that is no
+    // quantifier is taken for one: unsure is safe).
+    if (length < p.size() && std::string_view("?*{").find(p[length]) != std::string_view::npos) return std::nullopt;
+    if (ignore_case && std::isalpha(*byte)) return std::nullopt;
+    return byte;
+}
+
+}  // namespace program

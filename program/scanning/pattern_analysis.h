@@ -1,0 +1,38 @@
+// What the pattern's own text proves about every match, for choosing a fast
+// way of searching: pure functions over the pattern's bytes, no regex engine.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace program {
+
+// Each answer is a guarantee or "unsure"; a fast road is taken only on a
+// guarantee, so an unsure answer costs speed and never a result.
+
+// True when no match of `pattern` can contain a line feed, so that it may be
+// searched for across a whole buffer of lines; false when unsure.
+bool cannot_match_line_feed(std::string_view pattern);
+
+// The alternatives of a pattern's top-level "|", in order (one: no "|").
+// Every match of the pattern is a match of one of them at the same place.
+std::vector<std::string_view> top_level_alternatives(std::string_view pattern);
+
+// The bytes a pattern matches when it is a plain literal (no live operator,
+// escapes resolved); nullopt otherwise.
+std::optional<std::string> literal_of(std::string_view pattern);
+
+// The one byte that every match of `pattern` starts with: the pattern has no
+// top-level "|" and starts with a literal byte (plain, escaped or \x{hh})
+// that no quantifier makes optional. With `ignore_case` a letter stands for
+// both of its cases, so it is not one byte. nullopt when unsure.
+std::optional<unsigned char> first_byte_of(std::string_view pattern, bool ignore_case);
+
+// Where the character class opened by the "[" at p[open] ends (the index of
+// its "]"), or npos when it does not end.
+std::size_t class_end(std::string_view p, std::size_t open);
+
+}  // namespace program

@@ -1,0 +1,98 @@
+// Runs the engine's roads on one file and checks each against the reference;
+// shrinks a failing file so that the case can go into a table test.
+#include "support/differential.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "support/every_road.h"
+#include "support/printers.h"
+
+namespace program::testing_support {
+namespace {
+
+ScanOptions scan_options(ReferenceOptions o)
+{
+    ScanOptions options;
+    options.ignore_case = o.ignore_case;
+    options.ignore_punctuation = o.ignore_punctuation;
+    options.one = o.one;
+    return options;
+}
+
+ReferenceOutcome engine_search(const std::string& pattern, const ScanOptions& options, const std::string& path)
+{
+    Scanner scanner(pattern, options, wxg::punctuation_set());
+    wxg::ResultList results(1 << 16);
+    ReferenceOutcome out;
+    out.failed = scanner.scan(path, results).has_value();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const auto e = results[i];
+        out.lines.push_back({e.number, std::string(e.line)});
+    }
+    return out;
+}
+
+std::string print(const ReferenceOutcome& o)
+{
+    std::string text = o.failed ? "an error, " : "no error, ";
+    text += std::to_string(o.lines.size()) + " lines:";
+    for (const auto& l : o.lines) text.append(" ").append(std::to_string(l.number)).append(" ").append(quoted(l.line));
+    return text;
+}
+
+}  // namespace
+
+std::optional<Disagreement> first_disagreement(const std::string& pattern, const std::string& bytes,
+                                               ReferenceOptions options, const std::string& path)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    const ReferenceOutcome expected = reference_search(pattern, bytes, options);
+    for (const RoadChoice& choice : every_road(pattern, scan_options(options), {3, 7, 64, 256 * 1024})) {
+        ReferenceOutcome got = engine_search(pattern, choice.options, path);
+        if (got != expected) return Disagreement{choice.description, std::move(got), expected};
+    }
+    return std::nullopt;
+}
+
+std::string smallest_disagreeing_file(const std::string& pattern, std::string bytes, ReferenceOptions options,
+                                      const std::string& path)
+{
+    auto disagrees = [&](const std::string& candidate) {
+        return first_disagreement(pattern, candidate, options, path).has_value();
+    };
+    // Whole lines first (up to and with each LF), then single bytes.
+    for (bool shrunk = true; shrunk;) {
+        shrunk = false;
+        for (std::size_t from = 0; from < bytes.size();) {
+            const std::size_t lf = bytes.find('\n', from);
+            const std::size_t to = lf == std::string::npos ? bytes.size() : lf + 1;
+            std::string candidate = bytes.substr(0, from) + bytes.substr(to);
+            if (disagrees(candidate)) {
+                bytes = std::move(candidate);
+                shrunk = true;
+            } else {
+                from = to;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::string candidate = bytes.substr(0, i) + bytes.substr(i + 1);
+        if (disagrees(candidate)) bytes = std::move(candidate);
+        else ++i;
+    }
+    return bytes;
+}
+
+std::string describe(const std::string& typed, const std::string& pattern, ReferenceOptions options,
+                     const std::string& smallest, const Disagreement& d)
+{
+    std::ostringstream out;
+    out << "search string " << quoted(typed) << " (pattern " << quoted(pattern) << ")"
+        << (options.ignore_case ? ", ignoring case" : "") << (options.ignore_punctuation ? ", without punctuation" : "")
+        << (options.one ? ", one per file" : "") << "\n  smallest file: " << quoted(smallest) << "\n  on " << d.road
+        << "\n  engine:    " << print(d.engine) << "\n  reference: " << print(d.reference);
+    return out.str();
+}
+
+}  // namespace program::testing_support

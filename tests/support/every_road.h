@@ -1,0 +1,69 @@
+// Every way the engine can search one pattern: each road, each way of
+// searching a buffer and a few read sizes that the pattern allows.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "scanning/scan_file.h"
+#include "shell/wxg.h"
+
+namespace program::testing_support {
+
+inline const char* name(Road road)
+{
+    switch (road) {
+    case Road::literal_as_read: return "the literal as read";
+    case Road::whole_buffer: return "the whole buffer";
+    case Road::line_by_line: return "line by line";
+    }
+    return "?";
+}
+
+inline const char* name(BufferSearch search)
+{
+    switch (search) {
+    case BufferSearch::regex: return "the regex engine";
+    case BufferSearch::literal: return "the literal finder";
+    case BufferSearch::alternatives: return "alternatives one by one";
+    case BufferSearch::first_byte: return "the first byte";
+    }
+    return "?";
+}
+
+struct RoadChoice {
+    ScanOptions options;      // `base` with the road, the buffer search and the read size set
+    std::string description;  // which they are, for a failure message
+};
+
+// The choices that can take `pattern` with `base`'s matching options, each
+// with every read size in `reads` (none: 3 bytes, 7 bytes and `base`'s own).
+inline std::vector<RoadChoice> every_road(const std::string& pattern, const ScanOptions& base,
+                                          std::vector<std::size_t> reads = {})
+{
+    if (reads.empty()) reads = {3, 7, base.read_bytes};
+    std::vector<RoadChoice> choices;
+    for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {
+        for (const BufferSearch search :
+             {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives, BufferSearch::first_byte}) {
+            ScanOptions o = base;
+            o.road = road;
+            o.buffer_search = search;
+            const Scanner probe(pattern, o, wxg::punctuation_set());
+            if (probe.road() != road || (road == Road::line_by_line ? search != BufferSearch::regex : probe.buffer_search() != search))
+                continue;  // this way cannot take the pattern
+            for (const std::size_t read : reads) {
+                o.read_bytes = read;
+                choices.push_back({o, std::string(name(road)) + " with " + name(search) + ", reading " +
+                                          std::to_string(read) + " bytes at a time" +
+                                          (base.ignore_case ? ", ignoring case" : "") +
+                                          (base.ignore_punctuation ? ", without punctuation" : "") +
+                                          (base.one ? ", one per file" : "")});
+            }
+        }
+    }
+    return choices;
+}
+
+}  // namespace program::testing_support
