@@ -154,7 +154,7 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits,
 
     if (buffer_code_ && (!want || want == BufferSearch::literal)) {
         if (auto literal = literal_of(pattern); literal && !literal->empty()) {
-            literal_.emplace();
+            literal_ = Literal{};
             literal_->fold = ignore_case;
             // The byte at `at`, in each case it matches.
             auto cases = [&](std::size_t at, unsigned char& lower, unsigned char& upper) {

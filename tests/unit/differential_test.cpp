@@ -133,7 +133,7 @@ std::uint64_t seed_from_environment()
 int cases_from_environment()
 {
     const char* text = std::getenv("TILVO_DIFFERENTIAL_CASES");
-    return text && *text ? std::atoi(text) : 400;
+    return text && *text ? std::atoi(text) : 2000;
 }
 
 TEST(Differential, EveryRoadFindsWhatThePlainReferenceFinds)

@@ -242,6 +242,35 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
     EXPECT_TRUE(scan("hello", options(false, false, false), {t / "piece4"}).results.empty());
 }
 
+// One letter in both cases, as two alternatives or as an optional atom
+// before the other case: every road finds every line, with every option.
+TEST(ScanFile, LettersInBothCasesLoseNoLine)
+{
+    TempDir t;
+    const std::string file = t.write("nine.txt", "xaab\nab\nAab\nzba\nba\nB,\nB\nb\nyyy\n");
+    struct Case {
+        std::string typed;
+        std::vector<std::int64_t> matching_case, ignoring_case;  // with punctuation kept
+    };
+    const std::vector<std::int64_t> b_lines{1, 2, 3, 4, 5, 8}, every_b{1, 2, 3, 4, 5, 6, 7, 8};
+    for (const Case& c : {Case{"b|B", every_b, every_b}, Case{"b|B,", {1, 2, 3, 4, 5, 6, 8}, every_b},
+                          Case{"A?ab", {1, 2, 3}, {1, 2, 3}}, Case{"B?ba", {4, 5}, {4, 5}},
+                          Case{"a|b", b_lines, every_b}, Case{"z?ba", {4, 5}, {4, 5}}, Case{"Ab|b", b_lines, every_b},
+                          Case{"(ab)?ba", {4, 5}, {4, 5}}}) {
+        for (const bool ignore_case : {false, true}) {
+            for (const bool punctuation : {false, true}) {
+                std::vector<std::int64_t> want = ignore_case ? c.ignoring_case : c.matching_case;
+                if (c.typed == "b|B," && punctuation) want = ignore_case ? every_b : b_lines;  // "B," is never left
+                std::vector<std::int64_t> got;
+                for (const auto& e : expect_every_road_agrees(c.typed, options(ignore_case, punctuation, false), {file}).results)
+                    got.push_back(e.number);
+                EXPECT_EQ(got, want) << c.typed << (ignore_case ? ", ignoring case" : "")
+                                     << (punctuation ? ", without punctuation" : "");
+            }
+        }
+    }
+}
+
 TEST(ScanFile, CaseFoldingIsAsciiOnly)
 {
     TempDir t;
