@@ -20,6 +20,7 @@
 #include "shell/mywin.h"
 #include "shell/screen_layout.h"
 #include "shell/wxg.h"
+#include "core/punctuation.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
     const long n = argc > 1 ? std::atol(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const bool bare = argc > 3 && std::strcmp(argv[3], "--bare") == 0;
-    wxg::g.dc = wxg::punctuation_set();
+    wxg::g.dc = program::punctuation_set();
     wxApp::SetInstance(new program::App);
     int wx_argc = 1;
     char* wx_argv[] = {argv[0], nullptr};

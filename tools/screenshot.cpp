@@ -15,6 +15,7 @@
 #include "shell/app.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
+#include "core/punctuation.h"
 
 int main(int argc, char** argv)
 {
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const wxString out = argv[argc - 1];
-    wxg::g.dc = wxg::punctuation_set();
+    wxg::g.dc = program::punctuation_set();
     wxApp::SetInstance(new program::App);
     int wx_argc = 1;
     char* wx_argv[] = {argv[0], nullptr};

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostic.h"
+#include "core/punctuation.h"
+#include "platform/memory.h"
 #include "results/log_format.h"
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
-#include "shell/diagnostic.h"
-#include "shell/wxg.h"
 
 int main(int argc, char** argv)
 {
@@ -42,8 +43,8 @@ int main(int argc, char** argv)
     }
     program::Scanner scanner(program::prepare_pattern(trimmed),
                              program::system_scan_options(ignore_case, ignore_punctuation, one),
-                             wxg::punctuation_set());
-    wxg::ResultList results;
+                             program::punctuation_set());
+    wxg::ResultList results(wxg::ResultList::default_block_bytes, program::platform::large_block);
     long errors = 0;
     const long files = argc - i;
     for (; i < argc; ++i) {

@@ -4,28 +4,13 @@
 
 #include <cstddef>
 
+#include "core/memory_block.h"
+
 namespace program::platform {
 
-// One block of at least `bytes`, released when it goes out of scope. On
+// One block of at least `bytes`, given back to the system when it goes. On
 // Linux it is aligned for huge pages and asks for them, which halves the
-// cost of first touching a large store. Throws std::bad_alloc.
-class LargeBlock {
-public:
-    explicit LargeBlock(std::size_t bytes);
-    LargeBlock(LargeBlock&& other) noexcept;
-    LargeBlock& operator=(LargeBlock&& other) noexcept;
-    LargeBlock(const LargeBlock&) = delete;
-    LargeBlock& operator=(const LargeBlock&) = delete;
-    ~LargeBlock();
-
-    char* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-private:
-    void release();
-
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-};
+// cost of first touching a large store. A BlockSource. Throws std::bad_alloc.
+MemoryBlock large_block(std::size_t bytes);
 
 }  // namespace program::platform

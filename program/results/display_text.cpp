@@ -1,7 +1,7 @@
 // Strict UTF-8 decoding for display, one sequence at a time.
 #include "results/display_text.h"
 
-#include "scanning/decode.h"
+#include "core/utf8.h"
 
 namespace program {
 

@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <memory>
 
-#include "shell/make.h"
+#include "core/make.h"
 
 namespace program {
 

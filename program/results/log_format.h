@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/wxg.h"
+#include "core/result_list.h"
 
 namespace program {
 

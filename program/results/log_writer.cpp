@@ -9,8 +9,8 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "results/log_format.h"
-#include "shell/diagnostic.h"
-#include "shell/make.h"
+#include "core/diagnostic.h"
+#include "core/make.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
 

@@ -9,7 +9,7 @@
 #include "platform/desktop.h"
 #include "results/log_format.h"
 #include "results/virtual_list.h"
-#include "shell/diagnostic.h"
+#include "core/diagnostic.h"
 #include "shell/mywin.h"
 #include "shell/screen_layout.h"
 #include "shell/wxg.h"

@@ -3,15 +3,12 @@
 // and the CR check; whole blocks of ASCII at a time where it can.
 #include "scanning/decode.h"
 
+#include "core/utf8.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -33,22 +30,6 @@ bool has_byte(std::uint64_t word, unsigned char b)
 }
 
 }  // namespace
-
-std::size_t utf8_sequence_length(const unsigned char* p, std::size_t avail)
-{
-    const unsigned char c = p[0];
-    auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-        return i < avail && p[i] >= lo && p[i] <= hi;
-    };
-    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-    if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
-    if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-    if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
-    if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-    return 0;
-}
 
 namespace {
 
@@ -356,90 +337,5 @@ std::optional<Decoded> normalise_text(const char* data, std::size_t n, const Dro
     }
     return Decoded{std::string_view(scratch.data(), j), count_line_feeds(scratch.data(), j)};
 }
-
-#ifdef _WIN32
-
-Utf8Converter::Utf8Converter(const std::string& from)
-{
-    if (from.rfind("CP", 0) != 0) return;
-    const unsigned long number = std::strtoul(from.c_str() + 2, nullptr, 10);
-    if (number > 0 && number < 65536 && IsValidCodePage(static_cast<UINT>(number))) code_page_ = static_cast<unsigned>(number);
-}
-
-Utf8Converter::~Utf8Converter() = default;
-
-bool Utf8Converter::ok() const
-{
-    return code_page_ != 0;
-}
-
-void Utf8Converter::reset() {}
-
-std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, platform::ReadBuffer& out)
-{
-    // A lead byte at the very end waits for its trail byte in the next piece.
-    std::size_t use = 0;
-    while (use < n) {
-        const std::size_t length = IsDBCSLeadByteEx(code_page_, static_cast<BYTE>(data[use])) ? 2 : 1;
-        if (use + length > n) break;
-        use += length;
-    }
-    if (use == 0) return 0;
-    const int size = static_cast<int>(use);
-    const int wide = MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, data, size, nullptr, 0);
-    if (wide <= 0) return std::nullopt;
-    std::wstring text(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, data, size, text.data(), wide);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return std::nullopt;
-    out.reserve(out.size() + static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, out.data() + out.size(), bytes, nullptr, nullptr);
-    out.set_size(out.size() + static_cast<std::size_t>(bytes));
-    return use;
-}
-
-#else
-
-Utf8Converter::Utf8Converter(const std::string& from) : cd_(::iconv_open("UTF-8", from.c_str())) {}
-
-Utf8Converter::~Utf8Converter()
-{
-    if (ok()) ::iconv_close(static_cast<iconv_t>(cd_));
-}
-
-bool Utf8Converter::ok() const
-{
-    return cd_ != reinterpret_cast<void*>(-1);
-}
-
-void Utf8Converter::reset()
-{
-    if (ok()) ::iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
-}
-
-std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, platform::ReadBuffer& out)
-{
-    const auto cd = static_cast<iconv_t>(cd_);
-    char* in = const_cast<char*>(data);
-    std::size_t in_left = n;
-    out.reserve(out.size() + n * 2 + 16);
-    while (in_left > 0) {
-        char* dst = out.data() + out.size();
-        std::size_t out_left = out.capacity() - out.size();
-        const std::size_t rc = ::iconv(cd, &in, &in_left, &dst, &out_left);
-        out.set_size(static_cast<std::size_t>(dst - out.data()));
-        if (rc != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) {
-            out.reserve(out.capacity() * 2);
-        } else if (errno == EINVAL) {
-            break;  // an incomplete character: the rest comes with the next piece
-        } else {
-            return std::nullopt;
-        }
-    }
-    return n - in_left;
-}
-
-#endif
 
 }  // namespace program

@@ -18,11 +18,6 @@ using DropTable = std::array<bool, 256>;  // true for each byte to delete
 // A table that marks every byte of `bytes`.
 DropTable drop_table(std::string_view bytes);
 
-// The length of the strict UTF-8 sequence at p, whose lead byte is 0x80 or
-// more (no overlong forms, no surrogates, nothing past U+10FFFF); 0 when the
-// bytes there are not one.
-std::size_t utf8_sequence_length(const unsigned char* p, std::size_t avail);
-
 // The number of LF bytes in p[0, n).
 std::int64_t count_line_feeds(const char* p, std::size_t n);
 
@@ -50,31 +45,5 @@ struct CheckedText {
 // CR LF pairs can be searched as it is. `expect_crs` (the text before had
 // some) saves a look. nullopt when it is not UTF-8.
 std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs);
-
-// Converts a stream of text in another character set to UTF-8, strictly,
-// a piece at a time: iconv on POSIX, the code page services on Windows
-// (where the name is "CP" and the code page's number).
-class Utf8Converter {
-public:
-    explicit Utf8Converter(const std::string& from);
-    Utf8Converter(const Utf8Converter&) = delete;
-    Utf8Converter& operator=(const Utf8Converter&) = delete;
-    ~Utf8Converter();
-
-    bool ok() const;  // false for a character set the system does not know
-    void reset();     // before each new file
-
-    // Appends the UTF-8 form of data[0, n) to `out` and returns how many bytes
-    // were used: an incomplete character at the end is left for the next
-    // piece. nullopt when the bytes are not text in that character set.
-    std::optional<std::size_t> convert(const char* data, std::size_t n, platform::ReadBuffer& out);
-
-private:
-#ifdef _WIN32
-    unsigned code_page_ = 0;  // from "CP<number>"; 0 when Windows does not know it
-#else
-    void* cd_;  // iconv_t
-#endif
-};
 
 }  // namespace program

@@ -10,9 +10,10 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/charset.h"
 #include "scanning/decode.h"
 #include "scanning/matcher.h"
-#include "shell/wxg.h"
+#include "core/result_list.h"
 
 namespace program {
 
@@ -96,7 +97,7 @@ private:
     bool can_match_ = true;
     Road road_ = Road::line_by_line;
     DropTable drop_;
-    std::optional<Utf8Converter> converter_;  // only for a default encoding other than UTF-8
+    std::optional<platform::Utf8Converter> converter_;  // only for a default encoding other than UTF-8
     platform::ReadBuffer raw_, text_, clean_, line_;  // reused by every file of the scan
 
     // What the scan knows of the file it is scanning.

@@ -4,7 +4,7 @@
 #include <wx/msgdlg.h>
 
 #include "scanning/scan_file.h"
-#include "shell/diagnostic.h"
+#include "core/diagnostic.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
 

@@ -1,10 +1,18 @@
-// Owns the one file-collection worker thread: starts it for a search and
-// joins it before the process ends, so a worker is never abandoned.
+// The file-collection worker and its one owner: buildpath walks on a thread
+// of its own into g, and is joined before the process ends, never abandoned.
 #pragma once
 
+#include <stop_token>
 #include <string>
 
 namespace program {
+
+// The worker's body: walks `path` (with every directory below it when
+// `rec`) into g.files, writing g.currently on entering each directory, then
+// publishes the end of the collection (g.filepos = 0) whatever happened on
+// the way. A stop request ends the walk early. The one place on the
+// worker's side that writes g.
+void buildpath(const std::wstring& path, bool rec, std::stop_token stop = {});
 
 // Joins the previous worker (long finished by then) and starts buildpath on
 // a new thread. Throws std::system_error if no thread can be started.

@@ -8,8 +8,8 @@
 #include "platform/files.h"
 #include "setup/collector.h"
 #include "setup/pattern.h"
-#include "shell/diagnostic.h"
-#include "shell/make.h"
+#include "core/diagnostic.h"
+#include "core/make.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
 

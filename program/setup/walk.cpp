@@ -1,5 +1,5 @@
 // The directory walk. Trusts the entry type that the listing returns and asks
-// the file system only about links and untyped entries.
+// the file system only about links and untyped entries. No shared state.
 #include "setup/walk.h"
 
 #include <optional>
@@ -7,9 +7,8 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "shell/diagnostic.h"
-#include "shell/make.h"
-#include "shell/wxg.h"
+#include "core/diagnostic.h"
+#include "core/make.h"
 
 namespace program {
 namespace {
@@ -41,18 +40,9 @@ std::optional<platform::DirListing> listing_of(const std::string& dir)
     return listing;
 }
 
-// Publishes the end of the collection when it leaves scope, on every way out.
-struct EndOfCollection {
-    ~EndOfCollection()
-    {
-        std::lock_guard lock(wxg::g.mutex);
-        wxg::g.filepos = 0;
-    }
-};
-
 }  // namespace
 
-PathList get_all_files(const std::string& path, std::stop_token stop)
+void walk(const std::string& path, bool rec, WalkSink& sink, std::stop_token stop)
 {
     struct Frame {
         std::string path;
@@ -62,16 +52,12 @@ PathList get_all_files(const std::string& path, std::stop_token stop)
     };
     auto identity_key = [](const platform::DirIdentity& id) { return std::pair(id.device, id.inode); };
 
-    PathList found;
     std::string child;  // reused for every entry
     std::vector<Frame> stack;
     std::set<std::pair<std::uint64_t, std::uint64_t>> on_path;
 
     auto enter = [&](std::string dir) {
-        {
-            std::lock_guard lock(wxg::g.mutex);
-            wxg::g.currently = dir;
-        }
+        if (rec) sink.entered(dir);  // a walk of one directory enters none
         auto listing = listing_of(dir);
         if (!listing) return;
         if (listing->identity.known && !on_path.insert(identity_key(listing->identity)).second) return;  // a cycle
@@ -89,38 +75,25 @@ PathList get_all_files(const std::string& path, std::stop_token stop)
         const platform::DirEntry& entry = top.entries[top.next++];
         child_path(child, top.path, entry.name);
         switch (settle(entry, child)) {
-        case EntryKind::directory: enter(child); break;
-        case EntryKind::regular: found.push_back(child); break;
+        case EntryKind::directory:
+            if (rec) enter(child);
+            break;
+        case EntryKind::regular: sink.found(child); break;
         default: break;  // broken link, device, vanished entry
         }
     }
-    return found;
 }
 
-void buildpath(const std::wstring& path, bool rec, std::stop_token stop)
+PathList get_all_files(const std::string& path, std::stop_token stop)
 {
-    EndOfCollection publish_end;
-    try {
-        const std::string top = make({Text{path}});
-        if (rec) {
-            auto all = get_all_files(top, stop);
-            std::lock_guard lock(wxg::g.mutex);
-            wxg::g.files = std::move(all);
-            return;
-        }
-        const auto listing = listing_of(top);
-        if (!listing) return;
-        std::string child;
-        for (const auto& entry : listing->entries) {
-            if (stop.stop_requested()) break;
-            child_path(child, top, entry.name);
-            if (settle(entry, child) != EntryKind::regular) continue;
-            std::lock_guard lock(wxg::g.mutex);
-            wxg::g.files.push_back(child);
-        }
-    } catch (const std::exception& e) {
-        diagnostic(std::string("file collection stopped early: ") + e.what());
-    }
+    struct Collect : WalkSink {
+        PathList paths;
+        void entered(const std::string&) override {}
+        void found(const std::string& p) override { paths.push_back(p); }
+    };
+    Collect collect;
+    walk(path, true, collect, stop);
+    return std::move(collect.paths);
 }
 
 }  // namespace program

@@ -1,25 +1,35 @@
-// The file-collection worker: buildpath (the thread body) and get_all_files
-// (the walk). They report only through g and never touch the toolkit.
+// The directory walk: every regular file of a directory, and on request of
+// every directory below it. Reports through a sink; knows nothing of g.
 #pragma once
 
 #include <stop_token>
 #include <string>
 
-#include "shell/path_list.h"
+#include "core/path_list.h"
 
 namespace program {
 
-// Collects the regular files of `path` (and of every directory below it when
-// `rec`) into g.files, then publishes the end of the collection (g.filepos = 0)
-// whatever happened on the way. A stop request ends the walk early.
-void buildpath(const std::wstring& path, bool rec, std::stop_token stop = {});
+// What a walk tells as it goes.
+class WalkSink {
+public:
+    virtual ~WalkSink() = default;
+    // A directory the walk enters, before it is listed (the top one too);
+    // only in a walk with subdirectories.
+    virtual void entered(const std::string& directory) = 0;
+    // A regular file, in listing order.
+    virtual void found(const std::string& path) = 0;
+};
 
-// Every regular file at any depth below `path`, depth first in listing order.
-// Writes g.currently on entering each directory. A directory that cannot be
-// listed is skipped with one line on standard error, and a link back to a
-// directory on the current path is not entered again (where the platform
-// tells directories apart). Uses an explicit stack, so any depth is safe.
-// A stop request ends the walk between two entries; what was found is kept.
+// Walks `path`: its regular files, and with `rec` those at any depth below
+// it, depth first in listing order. A directory that cannot be listed is
+// skipped with one line on standard error, and a link back to a directory on
+// the current path is not entered again (where the platform tells
+// directories apart). Uses an explicit stack, so any depth is safe. A stop
+// request ends the walk between two entries.
+void walk(const std::string& path, bool rec, WalkSink& sink, std::stop_token stop = {});
+
+// Every regular file at any depth below `path`, as the walk finds them; what
+// was found before a stop request is kept.
 PathList get_all_files(const std::string& path, std::stop_token stop = {});
 
 }  // namespace program

@@ -6,10 +6,11 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "setup/collector.h"
-#include "shell/diagnostic.h"
+#include "core/diagnostic.h"
 #include "shell/entry.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
+#include "core/punctuation.h"
 
 namespace program {
 
@@ -44,7 +45,7 @@ void report_current_exception(const char* where)
 void main()
 {
     platform::ensure_standard_streams();
-    wxg::g.dc = wxg::punctuation_set();
+    wxg::g.dc = program::punctuation_set();
     if (!platform::has_display())
         throw std::runtime_error("no display to open the window on (DISPLAY is not set); try: xvfb-run -a");
     wxApp::SetInstance(new App);

@@ -1,20 +1,8 @@
-// The one process-wide instance of the shared search state and the
-// punctuation set that start-up stores into it.
+// The one process-wide instance of the shared search state.
 #include "shell/wxg.h"
 
 namespace wxg {
 
 State g;
-
-std::string punctuation_set()
-{
-    std::string set;
-    for (int c = 0x21; c <= 0x7E; ++c) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        const bool digit = c >= '0' && c <= '9';
-        if (!letter && !digit) set.push_back(static_cast<char>(c));
-    }
-    return set;
-}
 
 }  // namespace wxg

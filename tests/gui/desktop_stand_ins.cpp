@@ -11,6 +11,7 @@
 
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/charset.h"
 #include "scanning/decode.h"
 
 #ifdef _WIN32
@@ -121,7 +122,7 @@ RecordingOpener::~RecordingOpener() = default;
 bool default_encoding_reads_latin1()
 {
     const std::string text = "caf\xe9\n";
-    program::Utf8Converter converter(program::platform::default_encoding());
+    program::platform::Utf8Converter converter(program::platform::default_encoding());
     program::platform::ReadBuffer out;
     return converter.ok() && converter.convert(text.data(), text.size(), out) == text.size() &&
            std::string(out.data(), out.size()) == "caf\xc3\xa9\n";

@@ -13,6 +13,7 @@
 #include "shell/app.h"
 #include "shell/wxg.h"
 #include "support/shared_state.h"
+#include "core/punctuation.h"
 
 namespace gui_test {
 
@@ -191,7 +192,7 @@ void fail_on_assert(const wxString& file, int line, const wxString& func, const 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    wxg::g.dc = wxg::punctuation_set();
+    wxg::g.dc = program::punctuation_set();
     wxApp::SetInstance(new program::App);
     if (!wxEntryStart(argc, argv)) {
         std::cerr << "gui_tests: cannot start the toolkit (no display? run under xvfb-run)\n";

@@ -7,6 +7,7 @@
 
 #include "support/every_road.h"
 #include "support/printers.h"
+#include "core/punctuation.h"
 
 namespace program::testing_support {
 namespace {
@@ -22,7 +23,7 @@ ScanOptions scan_options(ReferenceOptions o)
 
 ReferenceOutcome engine_search(const std::string& pattern, const ScanOptions& options, const std::string& path)
 {
-    Scanner scanner(pattern, options, wxg::punctuation_set());
+    Scanner scanner(pattern, options, program::punctuation_set());
     wxg::ResultList results(1 << 16);
     ReferenceOutcome out;
     out.failed = scanner.scan(path, results).has_value();

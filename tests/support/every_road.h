@@ -8,6 +8,7 @@
 
 #include "scanning/scan_file.h"
 #include "shell/wxg.h"
+#include "core/punctuation.h"
 
 namespace program::testing_support {
 
@@ -50,7 +51,7 @@ inline std::vector<RoadChoice> every_road(const std::string& pattern, const Scan
             ScanOptions o = base;
             o.road = road;
             o.buffer_search = search;
-            const Scanner probe(pattern, o, wxg::punctuation_set());
+            const Scanner probe(pattern, o, program::punctuation_set());
             if (probe.road() != road || (road == Road::line_by_line ? search != BufferSearch::regex : probe.buffer_search() != search))
                 continue;  // this way cannot take the pattern
             for (const std::size_t read : reads) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/result_list.h"
+#include "core/result_list.h"
 
 namespace program::testing_support {
 

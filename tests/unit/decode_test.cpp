@@ -4,15 +4,17 @@
 
 #include <algorithm>
 
+#include "platform/charset.h"
 #include "scanning/decode.h"
 #include "shell/wxg.h"
+#include "core/punctuation.h"
 
 namespace program {
 namespace {
 
 std::optional<std::string> normalise(std::string bytes, bool drop_punctuation)
 {
-    const DropTable table = drop_table(wxg::punctuation_set());
+    const DropTable table = drop_table(program::punctuation_set());
     platform::ReadBuffer scratch;
     const auto decoded = normalise_text(bytes.data(), bytes.size(), drop_punctuation ? &table : nullptr, scratch);
     if (!decoded) return std::nullopt;
@@ -121,7 +123,7 @@ const char* const latin1_name = "ISO-8859-1";
 TEST(Utf8Converter, ConvertsOtherEncodingsStrictlyPieceByPiece)
 {
     platform::ReadBuffer out;
-    Utf8Converter latin1(latin1_name);
+    platform::Utf8Converter latin1(latin1_name);
     ASSERT_TRUE(latin1.ok());
     const std::string text = "caf\xe9\r\n";
     EXPECT_EQ(latin1.convert(text.data(), text.size(), out), text.size());
@@ -130,23 +132,23 @@ TEST(Utf8Converter, ConvertsOtherEncodingsStrictlyPieceByPiece)
     // A character split between two pieces waits for the second.
     out.set_size(0);
 #ifdef _WIN32
-    Utf8Converter split("CP932");  // Shift JIS: a lead byte, then a trail byte
+    platform::Utf8Converter split("CP932");  // Shift JIS: a lead byte, then a trail byte
     const std::string bytes("\x82\xa0" "a", 3);
     EXPECT_EQ(split.convert(bytes.data(), 1, out), 0u);
     EXPECT_EQ(split.convert(bytes.data(), 3, out), 3u);
     EXPECT_EQ(std::string(out.data(), out.size()), "\xe3\x81\x82" "a");
 #else
-    Utf8Converter split("UTF-16LE");
+    platform::Utf8Converter split("UTF-16LE");
     const std::string wide("h\0i\0", 4);
     EXPECT_EQ(split.convert(wide.data(), 3, out), 2u);
     EXPECT_EQ(split.convert(wide.data() + 2, 2, out), 2u);
     EXPECT_EQ(std::string(out.data(), out.size()), "hi");
 
-    Utf8Converter ascii("ASCII");
+    platform::Utf8Converter ascii("ASCII");
     const std::string not_ascii = "caf\xe9";
     EXPECT_EQ(ascii.convert(not_ascii.data(), not_ascii.size(), out), std::nullopt);
 #endif
-    EXPECT_FALSE(Utf8Converter("NO-SUCH-CHARSET").ok());
+    EXPECT_FALSE(platform::Utf8Converter("NO-SUCH-CHARSET").ok());
 }
 
 }  // namespace

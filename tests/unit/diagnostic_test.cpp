@@ -2,7 +2,7 @@
 // could take for a control.
 #include <gtest/gtest.h>
 
-#include "shell/diagnostic.h"
+#include "core/diagnostic.h"
 
 namespace program {
 namespace {

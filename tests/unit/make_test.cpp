@@ -1,8 +1,9 @@
 // make and the punctuation set: the joining rules as one table of cases.
 #include <gtest/gtest.h>
 
-#include "shell/make.h"
+#include "core/make.h"
 #include "shell/wxg.h"
+#include "core/punctuation.h"
 
 namespace program {
 namespace {
@@ -66,8 +67,8 @@ TEST(Make, RejectsTextWithoutUtf8Form)
 
 TEST(PunctuationSet, HoldsTheThirtyTwoBytesInOrder)
 {
-    EXPECT_EQ(wxg::punctuation_set(), "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
-    EXPECT_EQ(wxg::punctuation_set().size(), 32u);
+    EXPECT_EQ(program::punctuation_set(), "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
+    EXPECT_EQ(program::punctuation_set().size(), 32u);
 }
 
 }  // namespace

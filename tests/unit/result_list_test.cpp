@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/result_list.h"
+#include "core/result_list.h"
 #include "support/printers.h"
 
 namespace wxg {

@@ -15,6 +15,7 @@
 #include "support/reference_search.h"
 #include "support/temp_dir.h"
 #include "support/printers.h"
+#include "core/punctuation.h"
 
 namespace program {
 namespace {
@@ -38,7 +39,7 @@ ScanOptions options(bool ignore_case, bool punctuation, bool one)
 
 Outcome scan(const std::string& typed, const ScanOptions& o, const std::vector<std::string>& paths)
 {
-    Scanner scanner(prepare_pattern(trim_spaces(typed)), o, wxg::punctuation_set());
+    Scanner scanner(prepare_pattern(trim_spaces(typed)), o, program::punctuation_set());
     Outcome out;
     wxg::ResultList results;
     for (const auto& p : paths) out.errors += scanner.scan(p, results).has_value();

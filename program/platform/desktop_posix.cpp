@@ -1,6 +1,7 @@
-// Desktop services for Windows and for XDG desktops (xdg-open, started with
-// the path as one argument and no shell).
-#include "platform/desktop.h"
+// Desktop services on XDG desktops: the XDG documents folder, and xdg-open
+// started with the path as one argument and no shell.
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,17 +12,11 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include "core/diagnostic.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
-#include "shell/diagnostic.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#include <shellapi.h>
-#else
-#include <spawn.h>
-#include <sys/wait.h>
 extern char** environ;
-#endif
 
 namespace program::platform {
 
@@ -33,38 +28,6 @@ std::string utf8(const wxString& s)
 }
 }  // namespace
 
-#ifdef _WIN32
-
-bool has_display() { return true; }
-
-std::string documents_dir() { return utf8(wxGetHomeDir() + "\\documents"); }
-
-std::tm local_time(std::time_t when)
-{
-    std::tm local{};
-    localtime_s(&local, &when);
-    return local;
-}
-
-std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path)
-{
-    return std::unique_ptr<std::FILE, FileCloser>(_wfopen(wxString::FromUTF8(path).wc_str(), L"wb"));
-}
-
-std::optional<std::string> open_with_default_app(const std::string& path)
-{
-    if (!is_regular_file(path)) return std::string("the file no longer exists");
-    // An absolute path, as on other systems: the application may start in another folder.
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(wxString::FromUTF8(path).ToStdWstring(), ec);
-    if (ec) return "cannot make the path absolute: " + ec.message();
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", absolute.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (result <= 32) return "no application could open it (code " + std::to_string(result) + ")";
-    return std::nullopt;
-}
-
-#else
 
 bool has_display()
 {
@@ -108,7 +71,5 @@ std::optional<std::string> open_with_default_app(const std::string& path)
     }).detach();
     return std::nullopt;
 }
-
-#endif
 
 }  // namespace program::platform

@@ -1,6 +1,6 @@
 // Joining of path and label pieces, with the one quirk of the system: a
 // leading piece of exactly one backslash is dropped, after empty pieces go.
-#include "shell/make.h"
+#include "core/make.h"
 
 #include <charconv>
 #include <stdexcept>

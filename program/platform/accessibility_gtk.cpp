@@ -1,21 +1,17 @@
 // Accessible names on GTK through ATK. GTK exports a control's visible label
 // but not its window name, and the generic report list exposes no rows, so
 // the focused row is given to the screen reader as the list's active
-// descendant and its description. Windows reads the native controls.
-#include "platform/accessibility.h"
+// descendant and its description.
+#include <gtk/gtk.h>
 
 #include <memory>
 
 #include <wx/listctrl.h>
 #include <wx/window.h>
 
-#ifdef __WXGTK__
-#include <gtk/gtk.h>
-#endif
+#include "platform/accessibility.h"
 
 namespace program {
-
-#ifdef __WXGTK__
 namespace {
 
 AtkObject* accessible_of(wxWindow* window)
@@ -70,11 +66,9 @@ void voice_rows(wxListCtrl* list, AtkObject* accessible)
 }
 
 }  // namespace
-#endif
 
 void name_for_screen_readers(wxWindow* screen)
 {
-#ifdef __WXGTK__
     for (wxWindow* child : screen->GetChildren()) {
         const wxString name = child->GetName();
         if (!name.EndsWith(".")) continue;
@@ -88,9 +82,6 @@ void name_for_screen_readers(wxWindow* screen)
             atk_object_set_name(accessible, name.utf8_str());
         }
     }
-#else
-    (void)screen;
-#endif
 }
 
 }  // namespace program

@@ -1,6 +1,6 @@
 // ResultList storage: large line blocks (a longer line gets a block of its
 // own), entry chunks of 1 MiB, and lookups by binary search over few items.
-#include "shell/result_list.h"
+#include "core/result_list.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +17,7 @@ void ResultList::append(std::string_view path, std::int64_t number, std::string_
     if (files_.empty() || files_.back().path != path) files_.push_back({std::string(path), size_});
     if (blocks_.empty() || line.size() > blocks_.back().memory.size() - blocks_.back().used) {
         const std::uint64_t base = blocks_.empty() ? 0 : blocks_.back().base + blocks_.back().memory.size();
-        blocks_.push_back({program::platform::LargeBlock(std::max(block_bytes_, line.size())), base, 0, size_});
+        blocks_.push_back({source_(std::max(block_bytes_, line.size())), base, 0, size_});
     }
     Block& block = blocks_.back();
     if ((size_ & (chunk_size - 1)) == 0 && (size_ >> chunk_bits) == chunks_.size())
@@ -34,7 +34,7 @@ void ResultList::append(std::string_view path, std::int64_t number, std::string_
 
 void ResultList::clear()
 {
-    *this = ResultList(block_bytes_);
+    *this = ResultList(block_bytes_, source_);
 }
 
 void ResultList::truncate(std::size_t n)

@@ -1,5 +1,5 @@
 // PathList storage: 64 KiB blocks (a longer path gets a block of its own).
-#include "shell/path_list.h"
+#include "core/path_list.h"
 
 #include <algorithm>
 #include <cstring>

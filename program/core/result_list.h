@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory.h"
+#include "core/memory_block.h"
 
 namespace wxg {
 
@@ -37,10 +37,14 @@ struct ResultView {
 
 class ResultList {
 public:
-    // Lines go into blocks of at least `block_bytes` (the system may round
-    // it up); a longer line gets a block of its own.
+    static constexpr std::size_t default_block_bytes = 32 << 20;
+    // Lines go into blocks of at least `block_bytes` from `source` (which may
+    // round it up); a longer line gets a block of its own.
     ResultList() = default;
-    explicit ResultList(std::size_t block_bytes) : block_bytes_(block_bytes) {}
+    explicit ResultList(std::size_t block_bytes, program::BlockSource source = program::heap_block)
+        : block_bytes_(block_bytes), source_(source)
+    {
+    }
     explicit ResultList(const std::vector<ResultEntry>& entries);
     ResultList(ResultList&&) noexcept = default;
     ResultList& operator=(ResultList&&) noexcept = default;
@@ -109,7 +113,7 @@ private:
         std::size_t first;  // index of its first entry
     };
     struct Block {
-        program::platform::LargeBlock memory;
+        program::MemoryBlock memory;
         std::uint64_t base;  // offsets of this block start here
         std::size_t used;
         std::size_t first;   // index of its first entry
@@ -128,7 +132,8 @@ private:
     std::vector<File> files_;
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
-    std::size_t block_bytes_ = 32 << 20;
+    std::size_t block_bytes_ = default_block_bytes;
+    program::BlockSource source_ = program::heap_block;
     // The longest line so far; after a truncate that took it, found again when asked.
     mutable std::size_t longest_ = 0;
     mutable std::uint64_t longest_length_ = 0;

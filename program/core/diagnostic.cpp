@@ -1,5 +1,5 @@
 // The diagnostic line and the printable form of bytes.
-#include "shell/diagnostic.h"
+#include "core/diagnostic.h"
 
 #include <cstdio>
 

@@ -1,0 +1,39 @@
+// Text in another character set than UTF-8, converted to UTF-8 a piece at a
+// time, strictly: iconv on POSIX, the code page services on Windows.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+
+namespace program::platform {
+
+// Converts a stream of text in another character set to UTF-8, strictly,
+// a piece at a time: iconv on POSIX, the code page services on Windows
+// (where the name is "CP" and the code page's number).
+class Utf8Converter {
+public:
+    explicit Utf8Converter(const std::string& from);
+    Utf8Converter(const Utf8Converter&) = delete;
+    Utf8Converter& operator=(const Utf8Converter&) = delete;
+    ~Utf8Converter();
+
+    bool ok() const;  // false for a character set the system does not know
+    void reset();     // before each new file
+
+    // Appends the UTF-8 form of data[0, n) to `out` and returns how many bytes
+    // were used: an incomplete character at the end is left for the next
+    // piece. nullopt when the bytes are not text in that character set.
+    std::optional<std::size_t> convert(const char* data, std::size_t n, ReadBuffer& out);
+
+private:
+#ifdef _WIN32
+    unsigned code_page_ = 0;  // from "CP<number>"; 0 when Windows does not know it
+#else
+    void* cd_;  // iconv_t
+#endif
+};
+
+}  // namespace program::platform

@@ -1,0 +1,51 @@
+// Text in another character set to UTF-8 with iconv, strictly; an
+// incomplete character at the end of a piece waits for the next one.
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "platform/charset.h"
+
+namespace program::platform {
+
+Utf8Converter::Utf8Converter(const std::string& from) : cd_(::iconv_open("UTF-8", from.c_str())) {}
+
+Utf8Converter::~Utf8Converter()
+{
+    if (ok()) ::iconv_close(static_cast<iconv_t>(cd_));
+}
+
+bool Utf8Converter::ok() const
+{
+    return cd_ != reinterpret_cast<void*>(-1);
+}
+
+void Utf8Converter::reset()
+{
+    if (ok()) ::iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
+}
+
+std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, ReadBuffer& out)
+{
+    const auto cd = static_cast<iconv_t>(cd_);
+    char* in = const_cast<char*>(data);
+    std::size_t in_left = n;
+    out.reserve(out.size() + n * 2 + 16);
+    while (in_left > 0) {
+        char* dst = out.data() + out.size();
+        std::size_t out_left = out.capacity() - out.size();
+        const std::size_t rc = ::iconv(cd, &in, &in_left, &dst, &out_left);
+        out.set_size(static_cast<std::size_t>(dst - out.data()));
+        if (rc != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            out.reserve(out.capacity() * 2);
+        } else if (errno == EINVAL) {
+            break;  // an incomplete character: the rest comes with the next piece
+        } else {
+            return std::nullopt;
+        }
+    }
+    return n - in_left;
+}
+
+}  // namespace program::platform

@@ -1,0 +1,187 @@
+// The file-system services on POSIX: UTF-8 paths reach the kernel unchanged;
+// paths past the system's limit are opened a piece at a time.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "core/diagnostic.h"
+#include "platform/files.h"
+
+namespace program::platform {
+
+std::wstring_view path_separator() { return L"/"; }
+
+void ensure_standard_streams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number is this one, since the ones below it are open.
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) ::close(null);
+    }
+}
+
+namespace {
+
+#ifdef O_PATH
+constexpr int search_only = O_PATH;  // enough to go through a directory, even one that cannot be listed
+#else
+constexpr int search_only = O_RDONLY;
+#endif
+
+// Opens a path of any length. Where the system refuses it as too long, it
+// is opened a piece of whole components at a time, each piece relative to
+// the directory opened before it.
+int open_path(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags);
+    if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+    int dir = AT_FDCWD;
+    std::size_t pos = 0;
+    if (path[0] == '/') {
+        dir = ::open("/", search_only | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return -1;
+        pos = 1;
+    }
+    const std::size_t longest = PATH_MAX - 1;
+    for (;;) {
+        std::size_t end = path.size();
+        if (end - pos > longest) {
+            end = path.rfind('/', pos + longest);
+            if (end == std::string::npos || end <= pos) {  // one name too long for any piece
+                if (dir != AT_FDCWD) ::close(dir);
+                errno = ENAMETOOLONG;
+                return -1;
+            }
+        }
+        const bool last = end == path.size();
+        const std::string piece = path.substr(pos, end - pos);
+        const int next = ::openat(dir, piece.c_str(), last ? flags : search_only | O_DIRECTORY | O_CLOEXEC);
+        const int saved = errno;
+        if (dir != AT_FDCWD) ::close(dir);
+        errno = saved;
+        if (next < 0 || last) return next;
+        dir = next;
+        pos = end + 1;
+    }
+}
+
+// stat, for paths of any length.
+bool stat_path(const std::string& path, struct stat& st)
+{
+    if (::stat(path.c_str(), &st) == 0) return true;
+    if (errno != ENAMETOOLONG) return false;
+    const int fd = open_path(path, search_only | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool is_directory(const std::string& path)
+{
+    struct stat st;
+    return stat_path(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool is_regular_file(const std::string& path)
+{
+    struct stat st;
+    return stat_path(path, st) && S_ISREG(st.st_mode);
+}
+
+namespace {
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+EntryKind kind_of(unsigned char d_type)
+{
+    switch (d_type) {
+    case DT_DIR: return EntryKind::directory;
+    case DT_REG: return EntryKind::regular;
+    case DT_LNK:
+    case DT_UNKNOWN: return EntryKind::unknown;
+    default: return EntryKind::other;
+    }
+}
+
+}  // namespace
+
+std::optional<DirListing> list_directory(const std::string& path, std::string& why)
+{
+    auto failed = [&why] {
+        why = std::strerror(errno);
+        return std::nullopt;
+    };
+    const int fd = open_path(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failed();
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const auto result = failed();
+        ::close(fd);
+        return result;
+    }
+    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
+    if (!dir) {
+        const auto result = failed();
+        ::close(fd);
+        return result;
+    }
+    DirListing listing;
+    listing.identity = {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(dir.get());
+        if (!e) {
+            if (errno != 0) return failed();
+            break;
+        }
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+        listing.entries.push_back({std::string(n), kind_of(e->d_type)});
+    }
+    return listing;
+}
+
+InputFile::~InputFile()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::string> InputFile::open(const std::string& path)
+{
+    // Without blocking: something else (a FIFO) may stand where a regular
+    // file was collected, and opening a FIFO would wait for a writer forever.
+    fd_ = open_path(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) return std::string(std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return std::string(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return std::string("not a regular file any more");
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return std::nullopt;
+}
+
+std::optional<std::size_t> InputFile::read(char* into, std::size_t n, std::string& error)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd_, into, n);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno == EINTR) continue;
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+}
+
+
+}  // namespace program::platform
