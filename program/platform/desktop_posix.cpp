@@ -20,15 +20,6 @@ extern char** environ;
 
 namespace program::platform {
 
-namespace {
-std::string utf8(const wxString& s)
-{
-    const auto buffer = s.utf8_str();
-    return std::string(buffer.data(), buffer.length());
-}
-}  // namespace
-
-
 bool has_display()
 {
     const char* x = std::getenv("DISPLAY");
@@ -36,7 +27,7 @@ bool has_display()
     return (x && *x) || (wayland && *wayland);
 }
 
-std::string documents_dir() { return utf8(wxStandardPaths::Get().GetDocumentsDir()); }
+std::string documents_dir() { return wxStandardPaths::Get().GetDocumentsDir().utf8_string(); }
 
 std::tm local_time(std::time_t when)
 {

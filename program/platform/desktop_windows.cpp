@@ -18,18 +18,9 @@
 
 namespace program::platform {
 
-namespace {
-std::string utf8(const wxString& s)
-{
-    const auto buffer = s.utf8_str();
-    return std::string(buffer.data(), buffer.length());
-}
-}  // namespace
-
-
 bool has_display() { return true; }
 
-std::string documents_dir() { return utf8(wxGetHomeDir() + "\\documents"); }
+std::string documents_dir() { return (wxGetHomeDir() + "\\documents").utf8_string(); }
 
 std::tm local_time(std::time_t when)
 {

@@ -13,9 +13,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace program {
 namespace {
@@ -32,133 +29,6 @@ bool has_byte(std::uint64_t word, unsigned char b)
 }  // namespace
 
 namespace {
-
-// What a pass over the text notes of its CRs.
-enum class CrCheck {
-    any,      // whether there is one (a cheap look, for text that usually has none)
-    pairing,  // that too, and whether one is not followed by LF
-};
-
-#ifdef __SSE2__
-// Whole 32-byte blocks of ASCII from i: counts their LFs and notes their CRs
-// as `Check` says. Stops at a block with a byte that is not ASCII, or where
-// too little is left; returns where it stopped.
-template <CrCheck Check>
-std::size_t ascii_blocks_sse2(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked)
-{
-    // When pairing, each round also looks at the byte after its 32.
-    constexpr std::size_t reach = Check == CrCheck::pairing ? 33 : 32;
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (bool more = true; more && i + reach <= n;) {
-        // Up to 127 rounds (two counts a round) per byte-wide tally.
-        __m128i tally = _mm_setzero_si128();
-        __m128i crs = _mm_setzero_si128(), lone = _mm_setzero_si128();  // CRs; CRs without an LF after them
-        int round = 0;
-        for (; round < 127 && i + reach <= n; ++round, i += 32) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
-            if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) {
-                more = false;
-                break;
-            }
-            tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(a, lf));
-            tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(b, lf));
-            const __m128i a_cr = _mm_cmpeq_epi8(a, cr), b_cr = _mm_cmpeq_epi8(b, cr);
-            crs = _mm_or_si128(crs, _mm_or_si128(a_cr, b_cr));
-            if constexpr (Check == CrCheck::pairing) {
-                const __m128i a_next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-                const __m128i b_next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 17));
-                lone = _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(a_next, lf), a_cr));
-                lone = _mm_or_si128(lone, _mm_andnot_si128(_mm_cmpeq_epi8(b_next, lf), b_cr));
-            }
-        }
-        checked.carriage_returns |= _mm_movemask_epi8(crs) != 0;
-        checked.lone_carriage_return |= _mm_movemask_epi8(lone) != 0;
-        const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
-        checked.line_feeds += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
-    }
-    return i;
-}
-#endif
-
-#if defined(__GNUC__) && defined(__x86_64__)
-#define TILVO_AVX2 1
-// The same with 64-byte blocks, for processors that have AVX2.
-template <CrCheck Check>
-__attribute__((target("avx2"))) std::size_t ascii_blocks_avx2(const unsigned char* p, std::size_t n, std::size_t i,
-                                                              CheckedText& checked)
-{
-    constexpr std::size_t reach = Check == CrCheck::pairing ? 65 : 64;
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const __m256i cr = _mm256_set1_epi8('\r');
-    for (bool more = true; more && i + reach <= n;) {
-        __m256i tally = _mm256_setzero_si256();
-        __m256i crs = _mm256_setzero_si256(), lone = _mm256_setzero_si256();
-        for (int round = 0; round < 127 && i + reach <= n; ++round, i += 64) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
-            if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) != 0) {
-                more = false;
-                break;
-            }
-            tally = _mm256_sub_epi8(tally, _mm256_cmpeq_epi8(a, lf));
-            tally = _mm256_sub_epi8(tally, _mm256_cmpeq_epi8(b, lf));
-            const __m256i a_cr = _mm256_cmpeq_epi8(a, cr), b_cr = _mm256_cmpeq_epi8(b, cr);
-            crs = _mm256_or_si256(crs, _mm256_or_si256(a_cr, b_cr));
-            if constexpr (Check == CrCheck::pairing) {
-                const __m256i a_next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
-                const __m256i b_next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 33));
-                lone = _mm256_or_si256(lone, _mm256_andnot_si256(_mm256_cmpeq_epi8(a_next, lf), a_cr));
-                lone = _mm256_or_si256(lone, _mm256_andnot_si256(_mm256_cmpeq_epi8(b_next, lf), b_cr));
-            }
-        }
-        checked.carriage_returns |= _mm256_movemask_epi8(crs) != 0;
-        checked.lone_carriage_return |= _mm256_movemask_epi8(lone) != 0;
-        const __m256i sums = _mm256_sad_epu8(tally, _mm256_setzero_si256());
-        checked.line_feeds += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                              _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
-    }
-    return i;
-}
-#endif
-
-// Checks strict UTF-8 and counts the line feeds in the same pass, noting CRs
-// as `Check` says: whole blocks of ASCII with vector instructions, the rest
-// a byte or a character at a time.
-template <CrCheck Check>
-std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_t n)
-{
-#ifdef TILVO_AVX2
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-#endif
-    CheckedText checked;
-    std::size_t i = 0;
-    while (i < n) {
-        const std::size_t before = i;
-#ifdef TILVO_AVX2
-        if (avx2) i = ascii_blocks_avx2<Check>(p, n, i, checked);
-#endif
-#ifdef __SSE2__
-        i = ascii_blocks_sse2<Check>(p, n, i, checked);
-#endif
-        if (i != before) continue;  // a bytewise step only where a block was not ASCII, or at the end
-        if (p[i] < 0x80) {
-            checked.line_feeds += p[i] == '\n';
-            if (p[i] == '\r') {
-                // A CR ends a line on its own unless an LF follows it.
-                checked.carriage_returns = true;
-                checked.lone_carriage_return |= i + 1 >= n || p[i + 1] != '\n';
-            }
-            ++i;
-            continue;
-        }
-        const std::size_t len = utf8_sequence_length(p + i, n - i);
-        if (len == 0) return std::nullopt;
-        i += len;
-    }
-    return checked;
-}
 
 #ifdef __SSE2__
 // The dropped ASCII bytes as ranges.
@@ -241,15 +111,15 @@ std::int64_t count_line_feeds(const char* p, std::size_t n)
     return count;
 }
 
-std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs)
+std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs, Kernel kernel)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     if (!expect_crs) {
         // Most text has no CR: a cheap look first, and the full check only where one turns up.
-        const auto checked = validate_and_count<CrCheck::any>(p, n);
+        const auto checked = validate_and_count(p, n, CrCheck::any, kernel);
         if (!checked || !checked->carriage_returns) return checked;
     }
-    return validate_and_count<CrCheck::pairing>(p, n);
+    return validate_and_count(p, n, CrCheck::pairing, kernel);
 }
 
 DropTable drop_table(std::string_view bytes)
@@ -260,12 +130,12 @@ DropTable drop_table(std::string_view bytes)
 }
 
 std::optional<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
-                                      platform::ReadBuffer& scratch)
+                                      platform::ReadBuffer& scratch, Kernel kernel)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     if (!drop) {
         // Text without CRs stays as it is: checked, and its lines counted, in one pass.
-        const auto checked = validate_and_count<CrCheck::any>(in, n);
+        const auto checked = validate_and_count(in, n, CrCheck::any, kernel);
         if (!checked) return std::nullopt;
         if (!checked->carriage_returns) return Decoded{std::string_view(data, n), checked->line_feeds};
     }

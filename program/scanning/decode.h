@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "scanning/utf8_check.h"
 
 namespace program {
 
@@ -32,18 +33,12 @@ struct Decoded {
 // when nothing changes, otherwise the start of `scratch`) with its count of
 // line feeds. nullopt when the bytes are not UTF-8.
 std::optional<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
-                                      platform::ReadBuffer& scratch);
-
-struct CheckedText {
-    std::int64_t line_feeds = 0;
-    bool carriage_returns = false;      // any CR at all
-    bool lone_carriage_return = false;  // a CR not followed by LF (it ends a line of its own)
-};
+                                      platform::ReadBuffer& scratch, Kernel kernel = best_kernel());
 
 // Checks that data[0, n) is strict UTF-8 and counts its LF bytes, without
 // changing anything; notes the CRs, so that text whose CRs all stand in
 // CR LF pairs can be searched as it is. `expect_crs` (the text before had
 // some) saves a look. nullopt when it is not UTF-8.
-std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs);
+std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs, Kernel kernel = best_kernel());
 
 }  // namespace program

@@ -12,15 +12,35 @@
 namespace program {
 namespace {
 
+const char* name(Kernel kernel)
+{
+    switch (kernel) {
+    case Kernel::bytewise: return "bytewise";
+    case Kernel::sse2: return "SSE2";
+    case Kernel::avx2: return "AVX2";
+    }
+    return "?";
+}
+
+// The text through every kernel the processor runs; each must give the
+// same, which is returned.
 std::optional<std::string> normalise(std::string bytes, bool drop_punctuation)
 {
     const DropTable table = drop_table(program::punctuation_set());
-    platform::ReadBuffer scratch;
-    const auto decoded = normalise_text(bytes.data(), bytes.size(), drop_punctuation ? &table : nullptr, scratch);
-    if (!decoded) return std::nullopt;
-    const std::string text(decoded->text);
-    EXPECT_EQ(decoded->line_feeds, std::count(text.begin(), text.end(), '\n'));
-    return text;
+    std::optional<std::optional<std::string>> first;
+    for (const Kernel kernel : available_kernels()) {
+        platform::ReadBuffer scratch;
+        const auto decoded =
+            normalise_text(bytes.data(), bytes.size(), drop_punctuation ? &table : nullptr, scratch, kernel);
+        std::optional<std::string> text;
+        if (decoded) {
+            text = std::string(decoded->text);
+            EXPECT_EQ(decoded->line_feeds, std::count(text->begin(), text->end(), '\n')) << name(kernel);
+        }
+        if (first) EXPECT_EQ(text, *first) << name(kernel);
+        else first = text;
+    }
+    return *first;
 }
 
 struct DecodeCase {
@@ -99,18 +119,31 @@ TEST(CheckText, NotesCrsAndLoneOnes)
         {"a\r\nb\rc", 1, true, true},
         {"caf\xc3\xa9\r\n" + block, 1, true, false},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        for (const bool expect : {false, true}) {
-            const auto got = check_text(cases[i].text.data(), cases[i].text.size(), expect);
-            ASSERT_TRUE(got.has_value()) << "case " << i;
-            EXPECT_EQ(got->line_feeds, cases[i].line_feeds) << "case " << i;
-            EXPECT_EQ(got->carriage_returns, cases[i].crs) << "case " << i;
-            if (cases[i].crs) {
-                EXPECT_EQ(got->lone_carriage_return, cases[i].lone) << "case " << i << ", expecting " << expect;
+    // Long runs of ASCII fill a vector tally (127 rounds) many times over.
+    std::string long_crlf, long_lone;
+    for (int i = 0; i < 300; ++i) long_crlf += std::string(62, 'a') + "\r\n";
+    long_lone = long_crlf + std::string(9000, 'b') + "\rc" + long_crlf;
+    std::vector<Case> all = cases;
+    all.push_back({long_crlf, 300, true, false});
+    all.push_back({long_lone, 600, true, true});
+    all.push_back({std::string(20000, '\n'), 20000, false, false});
+    for (const Kernel kernel : available_kernels()) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (const bool expect : {false, true}) {
+                const auto got = check_text(all[i].text.data(), all[i].text.size(), expect, kernel);
+                ASSERT_TRUE(got.has_value()) << "case " << i << ", " << name(kernel);
+                EXPECT_EQ(got->line_feeds, all[i].line_feeds) << "case " << i << ", " << name(kernel);
+                EXPECT_EQ(got->carriage_returns, all[i].crs) << "case " << i << ", " << name(kernel);
+                if (all[i].crs) {
+                    EXPECT_EQ(got->lone_carriage_return, all[i].lone)
+                        << "case " << i << ", expecting " << expect << ", " << name(kernel);
+                }
             }
         }
+        EXPECT_FALSE(check_text("ok \xff", 4, false, kernel).has_value()) << name(kernel);
+        const std::string late = std::string(5000, 'a') + "\xff";
+        EXPECT_FALSE(check_text(late.data(), late.size(), false, kernel).has_value()) << name(kernel);
     }
-    EXPECT_FALSE(check_text("ok \xff", 4, false).has_value());
 }
 
 // The names each system gives the same character sets.

@@ -1,0 +1,40 @@
+// The check of a file's bytes that every road starts with: strict UTF-8,
+// line feeds counted and CRs noted in one pass, with a vector kernel chosen
+// by name (so that a test can run each one). No I/O, no toolkit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace program {
+
+// How whole blocks of ASCII are checked: a byte at a time, 32 bytes a round
+// with SSE2, or 64 with AVX2.
+enum class Kernel { bytewise, sse2, avx2 };
+
+// The kernels this processor runs, the fastest last.
+const std::vector<Kernel>& available_kernels();
+// The fastest of them.
+Kernel best_kernel();
+
+struct CheckedText {
+    std::int64_t line_feeds = 0;
+    bool carriage_returns = false;      // any CR at all
+    bool lone_carriage_return = false;  // a CR not followed by LF (it ends a line of its own)
+};
+
+// What a pass over the text notes of its CRs.
+enum class CrCheck {
+    any,      // whether there is one (a cheap look, for text that usually has none)
+    pairing,  // that too, and whether one is not followed by LF
+};
+
+// Checks that p[0, n) is strict UTF-8 and counts its line feeds, noting CRs
+// as `check` says; whole blocks of ASCII go through `kernel` (one the
+// processor runs), the rest a byte or a character at a time. nullopt when
+// the bytes are not UTF-8.
+std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check, Kernel kernel);
+
+}  // namespace program
