@@ -48,9 +48,9 @@ int main(int argc, char** argv)
     long errors = 0;
     const long files = argc - i;
     for (; i < argc; ++i) {
-        if (const auto failure = scanner.scan(argv[i], results)) {
+        if (const auto scanned = scanner.scan(argv[i], results); !scanned) {
             ++errors;
-            std::cerr << "tilvo-scanfile: " << program::printable(argv[i]) << ": " << *failure << '\n';
+            std::cerr << "tilvo-scanfile: " << program::printable(argv[i]) << ": " << scanned.error().reason << '\n';
         }
     }
     static char out_buffer[1 << 16];

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "core/failure.h"
+
 namespace program::platform {
 
 bool has_display();
@@ -26,8 +28,8 @@ struct FileCloser {
 std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path);
 
 // Starts the default application for the file and returns without waiting.
-// Returns the reason when it cannot be started; a failure of the opener
-// itself is reported later on standard error.
-std::optional<std::string> open_with_default_app(const std::string& path);
+// Fails when it cannot be started; a failure of the opener itself is
+// reported later on standard error.
+[[nodiscard]] Expected<void> open_with_default_app(const std::string& path);
 
 }  // namespace program::platform

@@ -41,18 +41,18 @@ std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path)
     return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "wb"));
 }
 
-std::optional<std::string> open_with_default_app(const std::string& path)
+Expected<void> open_with_default_app(const std::string& path)
 {
-    if (!is_regular_file(path)) return std::string("the file no longer exists");
+    if (!is_regular_file(path)) return Failure{"the file no longer exists"};
     std::string program = "xdg-open";
     // An absolute path: a relative one that starts with "-" would look like an option.
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(path, ec).string();
-    if (ec) return "cannot make the path absolute: " + ec.message();
+    if (ec) return Failure{"cannot make the path absolute: " + ec.message()};
     char* argv[] = {program.data(), const_cast<char*>(absolute.c_str()), nullptr};
     pid_t pid = 0;
     if (const int rc = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ); rc != 0)
-        return "cannot start xdg-open: " + std::string(std::strerror(rc));
+        return Failure{"cannot start xdg-open: " + std::string(std::strerror(rc))};
     // Reap the opener without making the user interface wait for it.
     std::thread([pid, shown = path]() {
         int status = 0;
@@ -60,7 +60,7 @@ std::optional<std::string> open_with_default_app(const std::string& path)
             diagnostic("xdg-open could not open the file (status " +
                        std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
     }).detach();
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace program::platform

@@ -34,17 +34,17 @@ std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path)
     return std::unique_ptr<std::FILE, FileCloser>(_wfopen(wxString::FromUTF8(path).wc_str(), L"wb"));
 }
 
-std::optional<std::string> open_with_default_app(const std::string& path)
+Expected<void> open_with_default_app(const std::string& path)
 {
-    if (!is_regular_file(path)) return std::string("the file no longer exists");
+    if (!is_regular_file(path)) return Failure{"the file no longer exists"};
     // An absolute path, as on other systems: the application may start in another folder.
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(wxString::FromUTF8(path).ToStdWstring(), ec);
-    if (ec) return "cannot make the path absolute: " + ec.message();
+    if (ec) return Failure{"cannot make the path absolute: " + ec.message()};
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", absolute.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (result <= 32) return "no application could open it (code " + std::to_string(result) + ")";
-    return std::nullopt;
+    if (result <= 32) return Failure{"no application could open it (code " + std::to_string(result) + ")"};
+    return {};
 }
 
 }  // namespace program::platform

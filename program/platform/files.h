@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
+
 namespace program::platform {
 
 // The path separator as a text piece for make: "\" on Windows, "/" elsewhere.
@@ -42,9 +44,9 @@ struct DirListing {
     std::vector<DirEntry> entries;  // every entry but "." and "..", in the platform's order
 };
 
-// nullopt, with the reason in `why`, when the directory cannot be opened or
-// read. Paths longer than the system's limit are opened a piece at a time.
-std::optional<DirListing> list_directory(const std::string& path, std::string& why);
+// Fails when the directory cannot be opened or read. Paths longer than the
+// system's limit are opened a piece at a time.
+[[nodiscard]] Expected<DirListing> list_directory(const std::string& path);
 
 // Gives each closed standard descriptor (input, output, error) /dev/null, so
 // that no file opened later takes its number and receives what is written
@@ -77,11 +79,10 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // Returns the reason when the file cannot be opened.
-    std::optional<std::string> open(const std::string& path);
-    // Reads up to n bytes into `into`; 0 at the end of the file. On failure
-    // returns nullopt and sets `error`.
-    std::optional<std::size_t> read(char* into, std::size_t n, std::string& error);
+    // Fails when the file cannot be opened.
+    [[nodiscard]] Expected<void> open(const std::string& path);
+    // Reads up to n bytes into `into`; 0 at the end of the file.
+    [[nodiscard]] Expected<std::size_t> read(char* into, std::size_t n);
 
 private:
 #ifdef _WIN32

@@ -118,23 +118,20 @@ EntryKind kind_of(unsigned char d_type)
 
 }  // namespace
 
-std::optional<DirListing> list_directory(const std::string& path, std::string& why)
+Expected<DirListing> list_directory(const std::string& path)
 {
-    auto failed = [&why] {
-        why = std::strerror(errno);
-        return std::nullopt;
-    };
+    auto failed = [] { return Failure{std::strerror(errno)}; };
     const int fd = open_path(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return failed();
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        const auto result = failed();
+        const Failure result = failed();
         ::close(fd);
         return result;
     }
     std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
     if (!dir) {
-        const auto result = failed();
+        const Failure result = failed();
         ::close(fd);
         return result;
     }
@@ -159,27 +156,26 @@ InputFile::~InputFile()
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<std::string> InputFile::open(const std::string& path)
+Expected<void> InputFile::open(const std::string& path)
 {
     // Without blocking: something else (a FIFO) may stand where a regular
     // file was collected, and opening a FIFO would wait for a writer forever.
     fd_ = open_path(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) return std::string(std::strerror(errno));
+    if (fd_ < 0) return Failure{std::strerror(errno)};
     struct stat st;
-    if (::fstat(fd_, &st) != 0) return std::string(std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) return std::string("not a regular file any more");
+    if (::fstat(fd_, &st) != 0) return Failure{std::strerror(errno)};
+    if (!S_ISREG(st.st_mode)) return Failure{"not a regular file any more"};
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::size_t> InputFile::read(char* into, std::size_t n, std::string& error)
+Expected<std::size_t> InputFile::read(char* into, std::size_t n)
 {
     for (;;) {
         const ssize_t got = ::read(fd_, into, n);
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno == EINTR) continue;
-        error = std::strerror(errno);
-        return std::nullopt;
+        return Failure{std::strerror(errno)};
     }
 }
 

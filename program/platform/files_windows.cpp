@@ -57,23 +57,17 @@ bool is_regular_file(const std::string& path)
     return a != INVALID_FILE_ATTRIBUTES && !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
-std::optional<DirListing> list_directory(const std::string& path, std::string& why)
+Expected<DirListing> list_directory(const std::string& path)
 {
     // The system's own listing: the C++ library's does not take the long form.
     const auto p = native(path);
-    if (p.empty()) {
-        why = "not a name the system can hold";
-        return std::nullopt;
-    }
+    if (p.empty()) return Failure{"not a name the system can hold"};
     std::wstring pattern = p.native();
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        why = std::system_category().message(static_cast<int>(GetLastError()));
-        return std::nullopt;
-    }
+    if (search == INVALID_HANDLE_VALUE) return Failure{std::system_category().message(static_cast<int>(GetLastError()))};
     struct Closer {
         HANDLE h;
         ~Closer() { FindClose(h); }
@@ -93,10 +87,7 @@ std::optional<DirListing> list_directory(const std::string& path, std::string& w
             diagnostic("skipped a name in " + path + " that has no UTF-8 form");
         }
     } while (FindNextFileW(search, &found));
-    if (GetLastError() != ERROR_NO_MORE_FILES) {
-        why = std::system_category().message(static_cast<int>(GetLastError()));
-        return std::nullopt;
-    }
+    if (GetLastError() != ERROR_NO_MORE_FILES) return Failure{std::system_category().message(static_cast<int>(GetLastError()))};
     return listing;
 }
 
@@ -105,21 +96,18 @@ InputFile::~InputFile()
     if (file_) std::fclose(file_);
 }
 
-std::optional<std::string> InputFile::open(const std::string& path)
+Expected<void> InputFile::open(const std::string& path)
 {
-    if (!is_regular_file(path)) return std::string("not a regular file any more");
+    if (!is_regular_file(path)) return Failure{"not a regular file any more"};
     file_ = _wfopen(native(path).c_str(), L"rb");
-    if (!file_) return std::string(std::strerror(errno));
-    return std::nullopt;
+    if (!file_) return Failure{std::strerror(errno)};
+    return {};
 }
 
-std::optional<std::size_t> InputFile::read(char* into, std::size_t n, std::string& error)
+Expected<std::size_t> InputFile::read(char* into, std::size_t n)
 {
     const std::size_t got = std::fread(into, 1, n, file_);
-    if (got == 0 && std::ferror(file_)) {
-        error = "read error";
-        return std::nullopt;
-    }
+    if (got == 0 && std::ferror(file_)) return Failure{"read error"};
     return got;
 }
 

@@ -109,8 +109,8 @@ void Mywin::acti(wxListEvent&)
     const auto& results = wxg::g.results;
     if (item < 0 || static_cast<std::size_t>(item) >= results.size()) return;
     const std::string path(results.path(static_cast<std::size_t>(item)));
-    if (const auto failure = platform::open_with_default_app(path))
-        diagnostic("cannot open " + path + ": " + *failure);
+    if (const auto opened = platform::open_with_default_app(path); !opened)
+        diagnostic("cannot open " + path + ": " + opened.error().reason);
 }
 
 void Mywin::goback(wxCommandEvent&)

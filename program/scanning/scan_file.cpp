@@ -101,12 +101,12 @@ bool Scanner::literal_as_read_possible(std::string_view pattern)
     return raw_finder_.has_value();
 }
 
-std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultList& results)
+Expected<void> Scanner::scan(const std::string& path, wxg::ResultList& results)
 {
     const bool utf8 = options_.encoding == "UTF-8";
-    if (!utf8 && !converter_->ok()) return "unknown text encoding " + options_.encoding;
+    if (!utf8 && !converter_->ok()) return Failure{"unknown text encoding " + options_.encoding};
     platform::InputFile file;
-    if (auto failure = file.open(path)) return failure;
+    if (auto opened = file.open(path); !opened) return opened.error();
     if (converter_) converter_->reset();
     // Entries go straight into `results` and are taken back out if a later
     // part of the file does not decode.
@@ -124,7 +124,6 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
     } rollback{results, results.size()};
 
     const std::size_t read_size = options_.read_bytes;
-    std::string error;
     std::size_t raw_kept = 0;  // undecoded bytes of an incomplete character
     text_.set_size(0);         // decoded bytes not yet taken as lines
     for (bool end = false; !end;) {
@@ -133,8 +132,8 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
         std::size_t got = 0;
         if (utf8) {
             text_.reserve(text_.size() + read_size, options_.max_line_bytes + read_size);
-            const auto n = file.read(text_.data() + text_.size(), read_size, error);
-            if (!n) return error;
+            const auto n = file.read(text_.data() + text_.size(), read_size);
+            if (!n) return n.error();
             got = *n;
             text_.set_size(text_.size() + got);
         } else {
@@ -142,11 +141,11 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
             raw_.reserve(raw_kept + read_size);
             // Room for what the piece converts to, so the converter never grows text_ itself.
             text_.reserve(text_.size() + 2 * (raw_kept + read_size) + 16, options_.max_line_bytes + 4 * read_size);
-            const auto n = file.read(raw_.data() + raw_kept, read_size, error);
-            if (!n) return error;
+            const auto n = file.read(raw_.data() + raw_kept, read_size);
+            if (!n) return n.error();
             got = *n;
             const auto used = converter_->convert(raw_.data(), raw_kept + got, text_);
-            if (!used || (got == 0 && *used < raw_kept)) return std::string("the file is not text in ") + options_.encoding;
+            if (!used || (got == 0 && *used < raw_kept)) return not_text();
             raw_kept = raw_kept + got - *used;
             std::memmove(raw_.data(), raw_.data() + *used, raw_kept);
         }
@@ -165,41 +164,43 @@ std::optional<std::string> Scanner::scan(const std::string& path, wxg::ResultLis
                 }
             }
             if (take == 0) {
-                if (text_.size() > options_.max_line_bytes) return std::string("a line too long to hold in memory");
+                if (text_.size() > options_.max_line_bytes) return Failure{"a line too long to hold in memory"};
                 continue;  // one line longer than a read: read on
             }
         }
-        if (auto failure = take_lines(path, take)) return failure;
+        if (auto taken = take_lines(path, take); !taken) return taken.error();
         std::memmove(text_.data(), text_.data() + take, text_.size() - take);
         text_.set_size(text_.size() - take);
     }
-    if (!file_.any_line) return std::nullopt;  // an empty file never fails
-    if (!matcher_.ok()) return "the pattern is not valid: " + matcher_.error();
+    if (!file_.any_line) return {};  // an empty file never fails
+    if (!matcher_.ok()) return Failure{"the pattern is not valid: " + matcher_.error()};
     rollback.keep = true;
-    return file_.match_failure;
+    if (file_.match_failure) return *file_.match_failure;
+    return {};
 }
 
-std::optional<std::string> Scanner::take_lines(const std::string& path, std::size_t n)
+Expected<void> Scanner::take_lines(const std::string& path, std::size_t n)
 {
     // A literal is searched for in the text as it stands, punctuation and
     // CR LF pairs still in it, and only the lines it finds are rewritten;
     // not where a lone CR ends a line that no LF ends.
     std::optional<Decoded> decoded;
-    bool raw = false, rewrite = false;
+    TextForm form = TextForm::decoded;
+    Storing storing = Storing::as_matched;
     if (road_ == Road::literal_as_read) {
         const auto checked = check_text(text_.data(), n, file_.crs_seen);
-        if (!checked) return std::string("the file is not text in ") + options_.encoding;
+        if (!checked) return not_text();
         file_.crs_seen = checked->carriage_returns;
         if (!checked->lone_carriage_return) {
-            raw = true;
-            rewrite = options_.ignore_punctuation || checked->carriage_returns;
+            form = TextForm::as_read;
+            if (options_.ignore_punctuation || checked->carriage_returns) storing = Storing::rewritten;
             decoded = Decoded{std::string_view(text_.data(), n), checked->line_feeds};
         }
     }
-    const bool dropping = options_.ignore_punctuation && !raw;
-    if (!raw) decoded = normalise_text(text_.data(), n, dropping ? &drop_ : nullptr, clean_);
-    if (!decoded) return std::string("the file is not text in ") + options_.encoding;
-    if (n == 0) return std::nullopt;
+    const bool dropping = options_.ignore_punctuation && form == TextForm::decoded;
+    if (form == TextForm::decoded) decoded = normalise_text(text_.data(), n, dropping ? &drop_ : nullptr, clean_);
+    if (!decoded) return not_text();
+    if (n == 0) return {};
     file_.any_line = true;
     const std::string_view text = decoded->text;
     // A last line without a line end that held only punctuation is still a
@@ -208,21 +209,21 @@ std::optional<std::string> Scanner::take_lines(const std::string& path, std::siz
     const bool empty_last_line = dropping && last != '\n' && last != '\r' && (text.empty() || text.back() == '\n');
     const std::int64_t first_number = file_.number;
     file_.number += decoded->line_feeds;  // these are whole lines: the next piece starts after them
-    if (!file_.matching || !matcher_.ok()) return std::nullopt;
+    if (!file_.matching || !matcher_.ok()) return {};
     file_.call_started = Clock::now();
-    auto failure = match_lines(path, text.data(), text.size(), first_number, raw, rewrite);
-    if (!failure && empty_last_line && file_.matching) {
-        const MatchResult found = matcher_.search_line("", 0);
-        if (found == MatchResult::failed) note_failure(matcher_.failure());
-        else if (found == MatchResult::match) add(path, file_.number, {});
+    auto matched = match_lines(path, text.data(), text.size(), first_number, form, storing);
+    if (matched && empty_last_line && file_.matching) {
+        const auto found = matcher_.search_line("", 0);
+        if (!found) note_failure(found.error());
+        else if (*found) add(path, file_.number, {});
     }
     file_.matching_time += Clock::now() - file_.call_started;
     file_.matched_bytes += text.size();
-    if (failure) {  // the runaway bound: no more matching, but the rest of the file is still decoded
-        file_.match_failure = std::move(failure);
+    if (!matched) {  // the runaway bound: no more matching, but the rest of the file is still decoded
+        file_.match_failure = matched.error();
         file_.matching = false;
     }
-    return std::nullopt;
+    return {};
 }
 
 bool Scanner::runaway(std::size_t done) const
@@ -239,13 +240,13 @@ void Scanner::add(const std::string& path, std::int64_t number, std::string_view
     if (options_.one) file_.matching = false;
 }
 
-std::optional<std::string> Scanner::match_lines(const std::string& path, const char* data, std::size_t n,
-                                                std::int64_t number, bool raw, bool rewrite)
+Expected<void> Scanner::match_lines(const std::string& path, const char* data, std::size_t n, std::int64_t number,
+                                    TextForm form, Storing storing)
 {
     // With punctuation in the text, the literal's own finder finds candidates.
-    const bool candidates = raw && options_.ignore_punctuation;
+    const bool candidates = form == TextForm::as_read && options_.ignore_punctuation;
     Matcher& finder = candidates ? *raw_finder_ : matcher_;
-    if (road_ == Road::line_by_line) return match_each_line(path, data, 0, n, number, rewrite);
+    if (road_ == Road::line_by_line) return match_each_line(path, data, 0, n, number, storing);
 
     finder.new_buffer();
     // The buffer is searched in windows of whole lines, so that the runaway
@@ -256,64 +257,64 @@ std::optional<std::string> Scanner::match_lines(const std::string& path, const c
     std::size_t counted = 0;  // `number` is the number of the line that starts here
     while (pos < n) {
         if (pos >= window_end) {
-            if (pos > 0 && runaway(pos)) return time_out;
-            if (!file_.matching) return std::nullopt;
+            if (pos > 0 && runaway(pos)) return Failure{time_out};
+            if (!file_.matching) return {};
             window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
         }
-        std::size_t start = 0, end = 0;
-        const MatchResult found = finder.search_buffer(data, window_end, pos, start, end);
-        if (found == MatchResult::failed) {
+        const auto found = finder.search_buffer(data, window_end, pos);
+        if (!found) {
             // Some line of the window is too much for the regex engine: the
             // window's lines are matched one by one, so that only that line
             // is lost.
             number += count_line_feeds(data + counted, pos - counted);
-            if (auto stop = match_each_line(path, data, pos, window_end, number, rewrite)) return stop;
+            if (auto each = match_each_line(path, data, pos, window_end, number, storing); !each) return each;
             number += count_line_feeds(data + pos, window_end - pos);
             pos = counted = window_end;
             finder.new_buffer();
             continue;
         }
-        if (found == MatchResult::no_match || start >= window_end) {
+        if (!found->has_value() || (*found)->start >= window_end) {
             pos = window_end;
             continue;
         }
+        const auto [start, end] = **found;
         const char* lf = start > pos ? last_line_feed(data + pos, start - pos) : nullptr;
         const std::size_t from = lf ? static_cast<std::size_t>(lf - data) + 1 : pos;
         number += count_line_feeds(data + counted, from - counted);
         const std::size_t to = line_end(data, n, start);
         std::string_view line(data + from, to - from);
         bool hit = !candidates && end <= to;  // a match inside the line is a match of the line
-        if (rewrite) line = rewritten(line);
+        if (storing == Storing::rewritten) line = rewritten(line);
         if (!hit) {
-            const MatchResult again = matcher_.search_line(line.data(), line.size());
-            if (again == MatchResult::failed) note_failure(matcher_.failure());
-            hit = again == MatchResult::match;
+            const auto again = matcher_.search_line(line.data(), line.size());
+            if (!again) note_failure(again.error());
+            hit = again && *again;
         }
         if (hit) {
             add(path, number, line);
-            if (!file_.matching) return std::nullopt;
+            if (!file_.matching) return {};
         }
         pos = counted = to;
         ++number;
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> Scanner::match_each_line(const std::string& path, const char* data, std::size_t from,
-                                                    std::size_t to, std::int64_t number, bool rewrite)
+Expected<void> Scanner::match_each_line(const std::string& path, const char* data, std::size_t from, std::size_t to,
+                                        std::int64_t number, Storing storing)
 {
     unsigned rounds = 0;
     for (std::size_t pos = from; pos < to && file_.matching; ++number) {
         const std::size_t end = line_end(data, to, pos);
         std::string_view line(data + pos, end - pos);
-        if (rewrite) line = rewritten(line);
-        const MatchResult found = matcher_.search_line(line.data(), line.size());
-        if (found == MatchResult::failed) note_failure(matcher_.failure());
-        if (found == MatchResult::match) add(path, number, line);
+        if (storing == Storing::rewritten) line = rewritten(line);
+        const auto found = matcher_.search_line(line.data(), line.size());
+        if (!found) note_failure(found.error());
+        else if (*found) add(path, number, line);
         pos = end;
-        if ((++rounds & 15) == 0 && runaway(pos)) return time_out;
+        if ((++rounds & 15) == 0 && runaway(pos)) return Failure{time_out};
     }
-    return std::nullopt;
+    return {};
 }
 
 std::string_view Scanner::rewritten(std::string_view line)
@@ -322,9 +323,14 @@ std::string_view Scanner::rewritten(std::string_view line)
     return normalise_text(line.data(), line.size(), options_.ignore_punctuation ? &drop_ : nullptr, line_)->text;
 }
 
-void Scanner::note_failure(const std::string& reason)
+void Scanner::note_failure(const Failure& failure)
 {
-    if (!file_.match_failure) file_.match_failure = reason;
+    if (!file_.match_failure) file_.match_failure = failure;
+}
+
+Failure Scanner::not_text() const
+{
+    return Failure{"the file is not text in " + options_.encoding};
 }
 
 }  // namespace program

@@ -13,6 +13,7 @@
 #include "platform/charset.h"
 #include "scanning/decode.h"
 #include "scanning/matcher.h"
+#include "core/failure.h"
 #include "core/result_list.h"
 
 namespace program {
@@ -64,10 +65,10 @@ public:
     Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation);
 
     // Appends the file's entries to `results`; they stay only once the whole
-    // file has decoded. On failure returns the reason: a file whose matching
+    // file has decoded. A failure says why: a file whose matching
     // failed (on some lines, or past the runaway bound) keeps the entries it
     // found, and a file that does not decode keeps none.
-    std::optional<std::string> scan(const std::string& path, wxg::ResultList& results);
+    [[nodiscard]] Expected<void> scan(const std::string& path, wxg::ResultList& results);
 
     Road road() const { return road_; }
     // How the buffer searches of this scan look for the pattern (or, on the
@@ -75,17 +76,26 @@ public:
     BufferSearch buffer_search() const { return finder().buffer_search(); }
 
 private:
-    // Decodes and matches the first n bytes of text_ (whole lines); returns
-    // the reason when they do not decode.
-    std::optional<std::string> take_lines(const std::string& path, std::size_t n);
-    // Matches the decoded lines data[0, n); `number` is the first line's
-    // number. With `raw`, the lines are as read, punctuation and CR LF still
-    // in them; with punctuation deleted, candidates are then found with
-    // raw_finder_ and confirmed on the line without it.
-    // With `rewrite`, each line found is normalised before it is stored.
-    // Returns the reason only when the runaway bound stops the file.
-    std::optional<std::string> match_lines(const std::string& path, const char* data, std::size_t n,
-                                           std::int64_t number, bool raw, bool rewrite);
+    // Decodes and matches the first n bytes of text_ (whole lines); fails
+    // when they do not decode.
+    [[nodiscard]] Expected<void> take_lines(const std::string& path, std::size_t n);
+
+    // What the text handed to match_lines is.
+    enum class TextForm {
+        decoded,  // decoded lines, as the matcher sees them
+        as_read,  // lines as read, punctuation and CR LF pairs still in them; with
+                  // punctuation deleted, candidates are then found with raw_finder_
+                  // and confirmed on the line without it
+    };
+    // What is stored of a line found.
+    enum class Storing {
+        as_matched,  // the line as it stands
+        rewritten,   // the line normalised first (CR LF closed up, punctuation deleted)
+    };
+    // Matches the lines data[0, n); `number` is the first line's number. Fails
+    // only when the runaway bound stops the file.
+    [[nodiscard]] Expected<void> match_lines(const std::string& path, const char* data, std::size_t n,
+                                             std::int64_t number, TextForm form, Storing storing);
 
     ScanOptions options_;
     Matcher matcher_;
@@ -106,7 +116,7 @@ private:
         std::int64_t number = 1;             // the number of the next line taken
         bool any_line = false;
         bool matching = true;  // false once `one` is satisfied or the runaway bound is reached
-        std::optional<std::string> match_failure;
+        std::optional<Failure> match_failure;
         std::chrono::steady_clock::duration matching_time{};  // spent matching before this call
         std::uint64_t matched_bytes = 0;                      // bytes matched before this call
         bool crs_seen = false;                                // the last piece had CRs: the next one likely has too
@@ -120,14 +130,16 @@ private:
     // The matcher that searches buffers on this scan's road.
     const Matcher& finder() const { return road_ == Road::literal_as_read && raw_finder_ ? *raw_finder_ : matcher_; }
     // Matches the lines of data[from, to) one at a time; `number` is the
-    // first one's. Returns the reason only when the runaway bound stops the file.
-    std::optional<std::string> match_each_line(const std::string& path, const char* data, std::size_t from,
-                                               std::size_t to, std::int64_t number, bool rewrite);
+    // first one's. Fails only when the runaway bound stops the file.
+    [[nodiscard]] Expected<void> match_each_line(const std::string& path, const char* data, std::size_t from,
+                                                 std::size_t to, std::int64_t number, Storing storing);
     // A line as the matcher must see it: CR LF closed up, punctuation deleted.
     std::string_view rewritten(std::string_view line);
     // A line the regex engine gave up on: the file will count an error, and
     // its other lines are still matched.
-    void note_failure(const std::string& reason);
+    void note_failure(const Failure& failure);
+    // The failure of a file that does not decode.
+    Failure not_text() const;
     // Whether matching, `done` bytes into the current call, has fallen
     // behind the runaway bound.
     bool runaway(std::size_t done) const;

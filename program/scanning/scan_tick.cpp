@@ -20,9 +20,9 @@ void Mywin::handle_search(wxTimerEvent&)
     if (!scanner)
         scanner = std::make_unique<Scanner>(pattern, system_scan_options(case_, punctuation, one), g.dc);
     const std::string path(g.files[static_cast<std::size_t>(g.filepos)]);
-    if (const auto failure = scanner->scan(path, g.results)) {
+    if (const auto scanned = scanner->scan(path, g.results); !scanned) {
         ++g.errors;
-        diagnostic("cannot scan " + path + ": " + *failure);
+        diagnostic("cannot scan " + path + ": " + scanned.error().reason);
     }
     ++g.filepos;
     t4->Clear();

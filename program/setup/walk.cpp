@@ -34,10 +34,12 @@ void child_path(std::string& out, const std::string& dir, const std::string& nam
 // on standard error, as find does.
 std::optional<platform::DirListing> listing_of(const std::string& dir)
 {
-    std::string why;
-    auto listing = platform::list_directory(dir, why);
-    if (!listing) diagnostic("cannot list " + dir + ": " + why);
-    return listing;
+    auto listing = platform::list_directory(dir);
+    if (!listing) {
+        diagnostic("cannot list " + dir + ": " + listing.error().reason);
+        return std::nullopt;
+    }
+    return std::move(*listing);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ ReferenceOutcome engine_search(const std::string& pattern, const ScanOptions& op
     Scanner scanner(pattern, options, program::punctuation_set());
     wxg::ResultList results(1 << 16);
     ReferenceOutcome out;
-    out.failed = scanner.scan(path, results).has_value();
+    out.failed = !scanner.scan(path, results).has_value();
     for (std::size_t i = 0; i < results.size(); ++i) {
         const auto e = results[i];
         out.lines.push_back({e.number, std::string(e.line)});

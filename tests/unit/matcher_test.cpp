@@ -27,14 +27,10 @@ TEST(Matcher, LiteralFinderFindsWhatTheRegexEngineFinds)
                 std::string buffer(std::uniform_int_distribution<int>(0, 90)(random), ' ');
                 for (char& c : buffer) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
                 for (std::size_t offset = 0; offset <= buffer.size(); ++offset) {
-                    std::size_t s1 = 0, e1 = 0, s2 = 0, e2 = 0;
-                    const MatchResult got = finder.search_buffer(buffer.data(), buffer.size(), offset, s1, e1);
-                    const MatchResult want = engine.search_buffer(buffer.data(), buffer.size(), offset, s2, e2);
-                    ASSERT_EQ(got, want) << "literal '" << literal << "' at " << offset << " in '" << buffer << "'";
-                    if (got == MatchResult::match) {
-                        ASSERT_EQ(s1, s2) << "literal '" << literal << "' at " << offset << " in '" << buffer << "'";
-                        ASSERT_EQ(e1, e2);
-                    }
+                    const auto got = finder.search_buffer(buffer.data(), buffer.size(), offset);
+                    const auto want = engine.search_buffer(buffer.data(), buffer.size(), offset);
+                    ASSERT_TRUE(got && want);
+                    ASSERT_EQ(*got, *want) << "literal '" << literal << "' at " << offset << " in '" << buffer << "'";
                 }
             }
         }

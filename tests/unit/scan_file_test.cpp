@@ -42,7 +42,7 @@ Outcome scan(const std::string& typed, const ScanOptions& o, const std::vector<s
     Scanner scanner(prepare_pattern(trim_spaces(typed)), o, program::punctuation_set());
     Outcome out;
     wxg::ResultList results;
-    for (const auto& p : paths) out.errors += scanner.scan(p, results).has_value();
+    for (const auto& p : paths) out.errors += !scanner.scan(p, results).has_value();
     out.results = results.to_vector();
     return out;
 }

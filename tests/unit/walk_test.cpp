@@ -115,7 +115,8 @@ TEST(Walk, PathsPastTheOldLimit)
     ASSERT_GT(file.size(), 300u);
     EXPECT_EQ(get_all_files(t.path()), std::vector<std::string>{file});
     platform::InputFile deep;
-    EXPECT_EQ(deep.open(file), std::nullopt);
+    const auto opened = deep.open(file);
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error().reason);
 }
 #endif
 
@@ -207,7 +208,8 @@ TEST(Walk, TreeDeeperThanThePathLimit)
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(platform::is_regular_file(expected.front()));
     platform::InputFile deepest;
-    EXPECT_EQ(deepest.open(expected.front()), std::nullopt);  // the longest path sorts first
+    const auto opened = deepest.open(expected.front());  // the longest path sorts first
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error().reason);
 
     // Taken apart from the top, so that no path grows long: each step lifts
     // the level below up one.

@@ -1,0 +1,45 @@
+// Vector searches for a few known bytes, which run far ahead of the regex
+// engine's own scan: the literal finder and the search for one byte. No
+// regex engine here.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "scanning/regex.h"
+
+namespace program {
+
+// How common a byte is in ordinary text, roughly: the space, then the small
+// letters in their order of frequency in English, then a few punctuation
+// marks; capitals, digits and everything else are rare (0). With `fold`, a
+// capital counts as its small letter.
+int commonness(unsigned char c, bool fold);
+
+// The first of bytes a or b in p[0, n), or null.
+const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned char b);
+
+// Finds a fixed string of bytes (ASCII letters of either case with `fold`):
+// its rarest byte (either case of it when folding; with the next rarest
+// byte, then) is found with a vector search, and the bytes around each hit
+// compared.
+class LiteralFinder {
+public:
+    // `bytes` is not empty.
+    LiteralFinder(std::string bytes, bool fold);
+
+    // The first place at or after `offset` in data[0, n) where the bytes stand.
+    std::optional<Span> find(const char* data, std::size_t n, std::size_t offset) const;
+
+private:
+    std::string bytes_;
+    bool fold_ = false;
+    std::size_t rare_ = 0;                   // where the rarest byte stands in it
+    unsigned char lower_ = 0, upper_ = 0;    // that byte, in both cases (the same when not folding)
+    std::size_t rare2_ = 0;                  // the next rarest, elsewhere in it
+    unsigned char lower2_ = 0, upper2_ = 0;
+};
+
+}  // namespace program

@@ -1,0 +1,88 @@
+// The regex engine, PCRE2, wrapped: a compiled pattern over bytes (no UTF
+// mode, ASCII-only case folding, JIT where available) and the bounded search
+// for its first match. PCRE2's own header stays in the source file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/failure.h"
+
+// PCRE2's 8-bit types, as its header names them.
+struct pcre2_real_code_8;
+struct pcre2_real_match_data_8;
+struct pcre2_real_match_context_8;
+struct pcre2_real_jit_stack_8;
+
+namespace program {
+
+// The bounds that keep one match from running away; at 10^6 an ordinary
+// pattern on an ordinary line has more than 20,000 times headroom.
+struct MatchLimits {
+    std::uint32_t match_limit = 1'000'000;
+    std::size_t jit_stack_bytes = 1 << 20;
+};
+
+// Where a match lies: [start, end).
+struct Span {
+    std::size_t start = 0, end = 0;
+    bool operator==(const Span&) const = default;
+};
+
+// What the subject of a search is.
+enum class RegexMode {
+    line,      // one line: "^" matches at its start only
+    buffer,    // a buffer of whole lines: "^" matches at every line start
+    anchored,  // a buffer of whole lines, the match starting right at the offset
+};
+
+class Regex {
+public:
+    Regex(std::string_view pattern, bool ignore_case, RegexMode mode);
+
+    bool ok() const { return code_ != nullptr; }
+    const std::string& error() const { return error_; }  // why the pattern was rejected
+    // Whether the engine itself knows one first code unit of every match (a
+    // hint for speed only: it may stand for both cases of a letter).
+    bool knows_first_code_unit() const;
+
+private:
+    friend class RegexSearch;
+    struct CodeFree {
+        void operator()(pcre2_real_code_8* c) const;
+    };
+    std::unique_ptr<pcre2_real_code_8, CodeFree> code_;
+    bool jit_ = false;
+    std::string error_;
+};
+
+// What searches with compiled patterns need between calls (match data, the
+// bounds, the JIT stack); one for each thread of searching.
+class RegexSearch {
+public:
+    explicit RegexSearch(MatchLimits limits);
+
+    // The first match of `regex` in data[0, n) at or after `offset`: none, or
+    // a failure when the engine gives up (a bound reached).
+    Expected<std::optional<Span>> find(const Regex& regex, const char* data, std::size_t n, std::size_t offset);
+
+private:
+    struct MatchDataFree {
+        void operator()(pcre2_real_match_data_8* m) const;
+    };
+    struct ContextFree {
+        void operator()(pcre2_real_match_context_8* c) const;
+    };
+    struct StackFree {
+        void operator()(pcre2_real_jit_stack_8* s) const;
+    };
+    std::unique_ptr<pcre2_real_match_data_8, MatchDataFree> match_data_;
+    std::unique_ptr<pcre2_real_match_context_8, ContextFree> context_;
+    std::unique_ptr<pcre2_real_jit_stack_8, StackFree> jit_stack_;
+};
+
+}  // namespace program
