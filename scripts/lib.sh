@@ -1,0 +1,37 @@
+# Shared by the scripts (sourced, not run): installing the Debian packages that
+# are missing, a virtual display, and Wine's environment for the Windows build.
+
+# need_packages NAME...: installs those of the packages that are not installed,
+# with apt-get alone; the package lists are updated only when an install fails.
+need_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
+    { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }
+}
+
+# in_virtual_display COMMAND...: runs the command in a private X server large
+# enough for the form; -noreset keeps the server steady between clients.
+in_virtual_display() {
+  xvfb-run -a -s "-noreset -screen 0 2560x1024x24" "$@"
+}
+
+# windows_cache: where the Windows builds of the dependencies and Wine's prefix are kept.
+windows_cache() {
+  printf '%s\n' "${XDG_CACHE_HOME:-$HOME/.cache}/tilvo-windows"
+}
+
+# wine_environment: Wine in a prefix of its own, quiet, and writing nothing into
+# the user's menus.
+wine_environment() {
+  export WINEPREFIX
+  WINEPREFIX=$(windows_cache)/wineprefix
+  export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+}
