@@ -31,8 +31,9 @@ int main(int argc, char** argv)
     std::vector<double> times;
     for (int round = 0; round < 5; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        auto file = program::platform::create_file(out);
-        if (!file) return 1;
+        auto created = program::platform::create_file(out);
+        if (!created) return 1;
+        auto file = std::move(*created);
         std::tm when{};
         const std::string head = program::log_head(when);
         if (std::fwrite(head.data(), 1, head.size(), file.get()) != head.size() ||

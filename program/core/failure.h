@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -53,6 +54,14 @@ public:
     {
         assert(!has_value());
         return std::get<1>(state_);
+    }
+
+    // Holds a value equal to `v`.
+    template <typename U>
+        requires(!std::is_same_v<U, Failure>)
+    bool operator==(const U& v) const
+    {
+        return has_value() && value() == v;
     }
 
 private:

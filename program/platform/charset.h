@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/failure.h"
 #include "platform/files.h"
 
 namespace program::platform {
@@ -25,8 +26,8 @@ public:
 
     // Appends the UTF-8 form of data[0, n) to `out` and returns how many bytes
     // were used: an incomplete character at the end is left for the next
-    // piece. nullopt when the bytes are not text in that character set.
-    std::optional<std::size_t> convert(const char* data, std::size_t n, ReadBuffer& out);
+    // piece. Fails when the bytes are not text in that character set.
+    [[nodiscard]] Expected<std::size_t> convert(const char* data, std::size_t n, ReadBuffer& out);
 
 private:
 #ifdef _WIN32

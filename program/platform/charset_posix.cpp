@@ -25,7 +25,7 @@ void Utf8Converter::reset()
     if (ok()) ::iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
 }
 
-std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, ReadBuffer& out)
+Expected<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, ReadBuffer& out)
 {
     const auto cd = static_cast<iconv_t>(cd_);
     char* in = const_cast<char*>(data);
@@ -42,7 +42,7 @@ std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t 
         } else if (errno == EINVAL) {
             break;  // an incomplete character: the rest comes with the next piece
         } else {
-            return std::nullopt;
+            return Failure{"not text in this character set"};
         }
     }
     return n - in_left;

@@ -25,7 +25,7 @@ bool Utf8Converter::ok() const
 
 void Utf8Converter::reset() {}
 
-std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, ReadBuffer& out)
+Expected<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, ReadBuffer& out)
 {
     // A lead byte at the very end waits for its trail byte in the next piece.
     std::size_t use = 0;
@@ -37,11 +37,11 @@ std::optional<std::size_t> Utf8Converter::convert(const char* data, std::size_t 
     if (use == 0) return 0;
     const int size = static_cast<int>(use);
     const int wide = MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, data, size, nullptr, 0);
-    if (wide <= 0) return std::nullopt;
+    if (wide <= 0) return Failure{"not text in this character set"};
     std::wstring text(static_cast<std::size_t>(wide), L'\0');
     MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, data, size, text.data(), wide);
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return std::nullopt;
+    if (bytes <= 0) return Failure{"not text in this character set"};
     out.reserve(out.size() + static_cast<std::size_t>(bytes));
     WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, out.data() + out.size(), bytes, nullptr, nullptr);
     out.set_size(out.size() + static_cast<std::size_t>(bytes));

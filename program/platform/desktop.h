@@ -24,8 +24,9 @@ std::tm local_time(std::time_t when);
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
-// Creates or empties the file for writing raw bytes; null on failure (errno set).
-std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path);
+using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
+// Creates or empties the file for writing raw bytes.
+[[nodiscard]] Expected<OutputFile> create_file(const std::string& path);
 
 // Starts the default application for the file and returns without waiting.
 // Fails when it cannot be started; a failure of the opener itself is

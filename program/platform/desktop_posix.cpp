@@ -36,9 +36,11 @@ std::tm local_time(std::time_t when)
     return local;
 }
 
-std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path)
+Expected<OutputFile> create_file(const std::string& path)
 {
-    return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "wb"));
+    OutputFile file(std::fopen(path.c_str(), "wb"));
+    if (!file) return Failure{std::strerror(errno)};
+    return file;
 }
 
 Expected<void> open_with_default_app(const std::string& path)

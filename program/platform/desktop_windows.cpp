@@ -29,9 +29,11 @@ std::tm local_time(std::time_t when)
     return local;
 }
 
-std::unique_ptr<std::FILE, FileCloser> create_file(const std::string& path)
+Expected<OutputFile> create_file(const std::string& path)
 {
-    return std::unique_ptr<std::FILE, FileCloser>(_wfopen(wxString::FromUTF8(path).wc_str(), L"wb"));
+    OutputFile file(_wfopen(wxString::FromUTF8(path).wc_str(), L"wb"));
+    if (!file) return Failure{std::strerror(errno)};
+    return file;
 }
 
 Expected<void> open_with_default_app(const std::string& path)

@@ -20,11 +20,12 @@ void Mywin::log(wxCommandEvent&)
 {
     const std::string folder = platform::documents_dir();
     const std::string file = make({Bytes{folder}, Text{platform::path_separator()}, Text{L"Tilvo file Search log.txt"}});
-    auto out = platform::create_file(file);
-    if (!out) {
-        diagnostic("cannot write the search log " + file + ": " + std::strerror(errno));
+    auto created = platform::create_file(file);
+    if (!created) {
+        diagnostic("cannot write the search log " + file + ": " + created.error().reason);
         return;
     }
+    platform::OutputFile out = std::move(*created);
     const std::time_t now = std::time(nullptr);
     const std::tm local = platform::local_time(now);
     const std::string head = log_head(local);

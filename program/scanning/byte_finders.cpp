@@ -94,20 +94,29 @@ const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned 
     return nullptr;
 }
 
-LiteralFinder::LiteralFinder(std::string bytes, bool fold) : bytes_(std::move(bytes)), fold_(fold)
+LiteralFinder::LiteralFinder(std::string bytes, bool fold, std::vector<std::string> variants)
+    : bytes_(std::move(bytes)), variants_(std::move(variants)), fold_(fold || !variants_.empty())
 {
     // The byte at `at`, in each case it matches.
     auto cases = [&](std::size_t at, unsigned char& lower, unsigned char& upper) {
         const auto c = static_cast<unsigned char>(bytes_[at]);
-        lower = fold ? ascii_lower(c) : c;
-        upper = fold ? ascii_upper(c) : c;
+        lower = fold_ ? ascii_lower(c) : c;
+        upper = fold_ ? ascii_upper(c) : c;
     };
-    rare_ = rarest_byte(bytes_, fold);
+    rare_ = rarest_byte(bytes_, fold_);
     cases(rare_, lower_, upper_);
     if (bytes_.size() > 1) {
-        rare2_ = rarest_byte(bytes_, fold, rare_);
+        rare2_ = rarest_byte(bytes_, fold_, rare_);
         cases(rare2_, lower2_, upper2_);
     }
+}
+
+bool LiteralFinder::matches_at(const char* p) const
+{
+    if (!same_bytes(p, bytes_, fold_)) return false;
+    if (variants_.empty()) return true;
+    return std::any_of(variants_.begin(), variants_.end(),
+                       [&](const std::string& v) { return std::memcmp(p, v.data(), v.size()) == 0; });
 }
 
 std::optional<Span> LiteralFinder::find(const char* data, std::size_t n, std::size_t offset) const
@@ -123,7 +132,7 @@ std::optional<Span> LiteralFinder::find(const char* data, std::size_t n, std::si
         for (std::size_t at = offset; at <= last; ++at) {
             at += skip_to_pair(data + at, n - at, rare_, lower_, upper_, rare2_, lower2_, upper2_);
             if (at > last) break;
-            if (same_bytes(data + at, bytes_, true)) return found(at);
+            if (matches_at(data + at)) return found(at);
         }
         return std::nullopt;
     }
@@ -136,7 +145,7 @@ std::optional<Span> LiteralFinder::find(const char* data, std::size_t n, std::si
                                              : find_either(data + from, limit - from, lower_, upper_);
         if (!hit) return std::nullopt;
         const std::size_t candidate = static_cast<std::size_t>(hit - data) - rare_;
-        if (same_bytes(data + candidate, bytes_, fold_)) return found(candidate);
+        if (matches_at(data + candidate)) return found(candidate);
         from = static_cast<std::size_t>(hit - data) + 1;
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scanning/regex.h"
 
@@ -21,21 +22,26 @@ int commonness(unsigned char c, bool fold);
 // The first of bytes a or b in p[0, n), or null.
 const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned char b);
 
-// Finds a fixed string of bytes (ASCII letters of either case with `fold`):
-// its rarest byte (either case of it when folding; with the next rarest
-// byte, then) is found with a vector search, and the bytes around each hit
-// compared.
+// Finds a fixed string of bytes (ASCII letters of either case with `fold`),
+// or the first of a few that differ only in the case of letters: its rarest
+// byte (either case of it when folding; with the next rarest byte, then) is
+// found with a vector search, and the bytes around each hit compared.
 class LiteralFinder {
 public:
-    // `bytes` is not empty.
-    LiteralFinder(std::string bytes, bool fold);
+    // `bytes` is not empty. With `variants` (each as long as `bytes` and equal
+    // to it but for the case of letters), a match is one of those exactly.
+    LiteralFinder(std::string bytes, bool fold, std::vector<std::string> variants = {});
 
     // The first place at or after `offset` in data[0, n) where the bytes stand.
     std::optional<Span> find(const char* data, std::size_t n, std::size_t offset) const;
 
 private:
+    // Whether p holds the bytes, or one of the variants.
+    bool matches_at(const char* p) const;
+
     std::string bytes_;
-    bool fold_ = false;
+    std::vector<std::string> variants_;
+    bool fold_ = false;  // letters are compared in either case while searching
     std::size_t rare_ = 0;                   // where the rarest byte stands in it
     unsigned char lower_ = 0, upper_ = 0;    // that byte, in both cases (the same when not folding)
     std::size_t rare2_ = 0;                  // the next rarest, elsewhere in it

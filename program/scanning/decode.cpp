@@ -111,7 +111,7 @@ std::int64_t count_line_feeds(const char* p, std::size_t n)
     return count;
 }
 
-std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs, Kernel kernel)
+Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs, Kernel kernel)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     if (!expect_crs) {
@@ -129,14 +129,14 @@ DropTable drop_table(std::string_view bytes)
     return table;
 }
 
-std::optional<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
+Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
                                       platform::ReadBuffer& scratch, Kernel kernel)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     if (!drop) {
         // Text without CRs stays as it is: checked, and its lines counted, in one pass.
         const auto checked = validate_and_count(in, n, CrCheck::any, kernel);
-        if (!checked) return std::nullopt;
+        if (!checked) return checked.error();
         if (!checked->carriage_returns) return Decoded{std::string_view(data, n), checked->line_feeds};
     }
     scratch.set_size(0);
@@ -199,7 +199,7 @@ std::optional<Decoded> normalise_text(const char* data, std::size_t n, const Dro
             keep_ascii(1);
         } else {
             const std::size_t len = utf8_sequence_length(in + i, n - i);
-            if (len == 0) return std::nullopt;
+            if (len == 0) return Failure{"not UTF-8"};
             std::memcpy(out + j, in + i, len);
             i += len;
             j += len;

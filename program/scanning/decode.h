@@ -31,14 +31,15 @@ struct Decoded {
 // nothing past U+10FFFF), turns CR LF and lone CR into one LF, and deletes
 // the bytes marked in `drop` (null: none). Returns the text (`data` itself
 // when nothing changes, otherwise the start of `scratch`) with its count of
-// line feeds. nullopt when the bytes are not UTF-8.
-std::optional<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
+// line feeds. Fails when the bytes are not UTF-8.
+[[nodiscard]] Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
                                       platform::ReadBuffer& scratch, Kernel kernel = best_kernel());
 
 // Checks that data[0, n) is strict UTF-8 and counts its LF bytes, without
 // changing anything; notes the CRs, so that text whose CRs all stand in
 // CR LF pairs can be searched as it is. `expect_crs` (the text before had
-// some) saves a look. nullopt when it is not UTF-8.
-std::optional<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs, Kernel kernel = best_kernel());
+// some) saves a look. Fails when it is not UTF-8.
+[[nodiscard]] Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs,
+                                               Kernel kernel = best_kernel());
 
 }  // namespace program

@@ -37,7 +37,12 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits,
 
     PatternFacts facts;
     facts.buffer_safe = true;
-    if (auto literal = literal_of(pattern); literal && !literal->empty()) facts.literal = std::move(literal);
+    if (auto literal = literal_of(pattern); literal && !literal->empty()) {
+        facts.literal = std::move(literal);
+    } else if (auto variants = case_variants_of(pattern)) {
+        facts.literal = variants->front();
+        if (!ignore_case) facts.case_variants = std::move(*variants);  // ignoring case, any one of them serves
+    }
     // A first byte that ordinary text seldom holds (a capital, a digit, most
     // punctuation) is found by a vector search far faster than the engine
     // scans for it. The regex engine's own first code unit is no proof: it
@@ -51,7 +56,9 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits,
     search_ = pick_buffer_search(facts, want);
     switch (search_) {
     case BufferSearch::regex: break;
-    case BufferSearch::literal: literal_.emplace(std::move(*facts.literal), ignore_case); break;
+    case BufferSearch::literal:
+        literal_.emplace(std::move(*facts.literal), ignore_case, std::move(facts.case_variants));
+        break;
     case BufferSearch::first_byte:
         anchored_.emplace(pattern, ignore_case, RegexMode::anchored);
         first_byte_ = *facts.rare_first;
@@ -67,7 +74,7 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits,
                 search_ = BufferSearch::regex;
                 break;
             }
-            parts_.push_back({std::move(part)});
+            parts_.push_back(Part{std::move(part), false, std::nullopt});
         }
         break;
     }

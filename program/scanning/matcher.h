@@ -24,7 +24,8 @@ namespace program {
 enum class BufferSearch {
     // The regex engine over the whole buffer.
     regex,
-    // Every match is one fixed string of bytes (literal_of, not empty): its
+    // Every match is one fixed string of bytes (literal_of, not empty), or
+    // one of a few that differ only in letter case (case_variants_of): the
     // rarest bytes are found with a vector search, the rest compared.
     literal,
     // Every match starts with one byte (first_byte_of), one that ordinary text
@@ -42,7 +43,8 @@ enum class BufferSearch {
 // What a pattern allows, as found before a way is picked.
 struct PatternFacts {
     bool buffer_safe = false;                  // no match can contain a line feed
-    std::optional<std::string> literal;        // every match is these bytes (not empty)
+    std::optional<std::string> literal;        // every match is these bytes (not empty), but for letter case
+    std::vector<std::string> case_variants;    // if not empty: every match is exactly one of these
     std::optional<unsigned char> rare_first;   // every match starts with this byte, a rare one
     bool alternatives = false;                 // 2 to 4 alternatives, each searchable alone, no first code unit known
 };

@@ -158,6 +158,25 @@ std::optional<std::string> literal_of(std::string_view pattern)
     return literal;
 }
 
+std::optional<std::vector<std::string>> case_variants_of(std::string_view pattern)
+{
+    const auto alternatives = top_level_alternatives(pattern);
+    if (alternatives.size() < 2 || alternatives.size() > 4) return std::nullopt;
+    auto folded = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        return s;
+    };
+    std::vector<std::string> variants;
+    for (const auto alternative : alternatives) {
+        auto literal = literal_of(alternative);
+        if (!literal || literal->empty()) return std::nullopt;
+        if (!variants.empty() && folded(*literal) != folded(variants.front())) return std::nullopt;
+        variants.push_back(std::move(*literal));
+    }
+    return variants;
+}
+
 std::optional<unsigned char> first_byte_of(std::string_view p, bool ignore_case)
 {
     if (p.empty() || top_level_alternatives(p).size() != 1) return std::nullopt;

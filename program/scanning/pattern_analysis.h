@@ -25,6 +25,11 @@ std::vector<std::string_view> top_level_alternatives(std::string_view pattern);
 // escapes resolved); nullopt otherwise.
 std::optional<std::string> literal_of(std::string_view pattern);
 
+// The bytes of each alternative of a pattern whose 2 to 4 top-level
+// alternatives are all plain literals, the same but for the case of ASCII
+// letters ("The|the"); nullopt otherwise.
+std::optional<std::vector<std::string>> case_variants_of(std::string_view pattern);
+
 // The one byte that every match of `pattern` starts with: the pattern has no
 // top-level "|" and starts with a literal byte (plain, escaped or \x{hh})
 // that no quantifier makes optional. With `ignore_case` a letter stands for

@@ -198,8 +198,11 @@ Expected<void> Scanner::take_lines(const std::string& path, std::size_t n)
         }
     }
     const bool dropping = options_.ignore_punctuation && form == TextForm::decoded;
-    if (form == TextForm::decoded) decoded = normalise_text(text_.data(), n, dropping ? &drop_ : nullptr, clean_);
-    if (!decoded) return not_text();
+    if (form == TextForm::decoded) {
+        auto normalised = normalise_text(text_.data(), n, dropping ? &drop_ : nullptr, clean_);
+        if (!normalised) return not_text();
+        decoded = *normalised;
+    }
     if (n == 0) return {};
     file_.any_line = true;
     const std::string_view text = decoded->text;

@@ -78,7 +78,7 @@ Kernel best_kernel()
     return best;
 }
 
-std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check, Kernel kernel)
+Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check, Kernel kernel)
 {
     CheckedText checked;
     std::size_t i = 0;
@@ -97,7 +97,7 @@ std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_
             continue;
         }
         const std::size_t len = utf8_sequence_length(p + i, n - i);
-        if (len == 0) return std::nullopt;
+        if (len == 0) return Failure{"not UTF-8"};
         i += len;
     }
     return checked;

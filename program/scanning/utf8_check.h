@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/failure.h"
+
 namespace program {
 
 // How whole blocks of ASCII are checked: a byte at a time, 32 bytes a round
@@ -33,8 +35,9 @@ enum class CrCheck {
 
 // Checks that p[0, n) is strict UTF-8 and counts its line feeds, noting CRs
 // as `check` says; whole blocks of ASCII go through `kernel` (one the
-// processor runs), the rest a byte or a character at a time. nullopt when
-// the bytes are not UTF-8.
-std::optional<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check, Kernel kernel);
+// processor runs), the rest a byte or a character at a time. Fails when the
+// bytes are not UTF-8.
+[[nodiscard]] Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check,
+                                                       Kernel kernel);
 
 }  // namespace program

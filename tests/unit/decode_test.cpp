@@ -179,7 +179,7 @@ TEST(Utf8Converter, ConvertsOtherEncodingsStrictlyPieceByPiece)
 
     platform::Utf8Converter ascii("ASCII");
     const std::string not_ascii = "caf\xe9";
-    EXPECT_EQ(ascii.convert(not_ascii.data(), not_ascii.size(), out), std::nullopt);
+    EXPECT_FALSE(ascii.convert(not_ascii.data(), not_ascii.size(), out).has_value());
 #endif
     EXPECT_FALSE(platform::Utf8Converter("NO-SUCH-CHARSET").ok());
 }

@@ -20,7 +20,7 @@ TEST(Matcher, LiteralFinderFindsWhatTheRegexEngineFinds)
     std::mt19937 random(7);
     const std::string alphabet = "aAbBsS kK\n.";
     for (const bool ignore_case : {false, true}) {
-        for (const std::string literal : {"a", "S", "ab", "Sk", "aSk", "s\\.k", "bbbb", "kaSbk a"}) {
+        for (const std::string literal : {"a", "S", "ab", "Sk", "aSk", "s\\.k", "bbbb", "kaSbk a", "Sk|sK", "kaS|KAs|kas"}) {
             Matcher finder(literal, ignore_case);
             Matcher engine("(" + literal + ")", ignore_case, {}, BufferSearch::regex);  // the regex engine's own search
             for (int round = 0; round < 200; ++round) {
@@ -85,6 +85,13 @@ TEST(PatternAnalysis, LineFeedsLiteralsAlternativesAndFirstBytes)
         EXPECT_EQ(top_level_alternatives(c.pattern), c.alternatives) << c.pattern;
         EXPECT_EQ(first_byte_of(c.pattern, false), c.first_byte) << c.pattern;
     }
+    // Alternatives that are one literal in different letter cases.
+    using Variants = std::optional<std::vector<std::string>>;
+    EXPECT_EQ(case_variants_of("The|the"), (Variants{{"The", "the"}}));
+    EXPECT_EQ(case_variants_of("b|B|b"), (Variants{{"b", "B", "b"}}));
+    EXPECT_EQ(case_variants_of("a\\.b|A\\.B"), (Variants{{"a.b", "A.B"}}));
+    for (const char* other : {"The", "The|Then", "The|thy", "The|t.e", "a|A|a|A|a", "The|", "(The|the)"})
+        EXPECT_EQ(case_variants_of(other), std::nullopt) << other;
     // Ignoring case, a letter stands for two bytes.
     EXPECT_EQ(first_byte_of("Bx", true), std::nullopt);
     EXPECT_EQ(first_byte_of("\\x{42}x", true), std::nullopt);
@@ -110,6 +117,7 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         {"", false, BufferSearch::literal},              {"The|the", false, BufferSearch::alternatives},
         {"b|B", false, BufferSearch::alternatives},      {"a|[^x]b", false, BufferSearch::alternatives},
         {"a|b|c|d|e", false, BufferSearch::alternatives}, {"(a|b)c", false, BufferSearch::alternatives},
+        {"The|Then", false, BufferSearch::literal},      {"The|thy", false, BufferSearch::literal},
     };
     for (const Case& c : cases) {
         Matcher m(c.pattern, c.ignore_case, {}, c.refused);
@@ -120,6 +128,7 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
     EXPECT_EQ(Matcher("Bx", false, {}, BufferSearch::first_byte).buffer_search(), BufferSearch::first_byte);
     EXPECT_EQ(Matcher("a\\.b", false, {}, BufferSearch::literal).buffer_search(), BufferSearch::literal);
     EXPECT_EQ(Matcher("Holmes|Watson", false, {}, BufferSearch::alternatives).buffer_search(), BufferSearch::alternatives);
+    EXPECT_EQ(Matcher("The|the", false).buffer_search(), BufferSearch::literal);
     EXPECT_FALSE(Matcher("a[\\n]b", false).buffer_safe());
 }
 
