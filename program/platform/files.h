@@ -50,7 +50,9 @@ struct DirListing {
 
 // Gives each closed standard descriptor (input, output, error) /dev/null, so
 // that no file opened later takes its number and receives what is written
-// to standard output or error. Call first thing at start-up.
+// to standard output or error; and makes a write to a pipe whose reader has
+// gone fail (EPIPE) instead of ending the process (SIGPIPE ignored). Call
+// first thing at start-up.
 void ensure_standard_streams();
 
 // A growable byte buffer that is reused from file to file, so that memory is

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -21,6 +23,7 @@ std::wstring_view path_separator() { return L"/"; }
 
 void ensure_standard_streams()
 {
+    ::signal(SIGPIPE, SIG_IGN);
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // The lowest free number is this one, since the ones below it are open.

@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 
 #include "platform/accessibility.h"
+#include "platform/chooser.h"
 #include "shell/mywin.h"
 #include "shell/screen_layout.h"
 
@@ -58,6 +59,7 @@ void Mywin::browse(wxCommandEvent&)
     wxString path;
     try {
         wxDirDialog chooser(this, "Please choose a directory to search.");  // destroyed on every way out
+        platform::guard_directory_chooser(chooser);
         if (chooser.ShowModal() == wxID_CANCEL) return;
         path = chooser.GetPath();
     } catch (...) {

@@ -42,9 +42,20 @@ void report_current_exception(const char* where)
     }
 }
 
+void report_assertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                      const wxString& message)
+{
+    diagnostic("toolkit assertion \"" + condition.utf8_string() + "\" failed in " + function.utf8_string() + " (" +
+               file.utf8_string() + ":" + std::to_string(line) + ")" +
+               (message.empty() ? std::string() : ": " + message.utf8_string()));
+}
+
 void main()
 {
     platform::ensure_standard_streams();
+    // A toolkit assertion is one line on standard error, never a dialog full
+    // of source-file talk; the tests keep their own handler, which fails them.
+    wxSetAssertHandler(report_assertion);
     wxg::g.dc = program::punctuation_set();
     if (!platform::has_display())
         throw std::runtime_error("no display to open the window on (DISPLAY is not set); try: xvfb-run -a");

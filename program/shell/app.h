@@ -16,4 +16,9 @@ public:
 // Reports the exception being handled as one line on standard error.
 void report_current_exception(const char* where);
 
+// The application's handler of toolkit assertions: one line on standard
+// error, and the program goes on.
+void report_assertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                      const wxString& message);
+
 }  // namespace program

@@ -1,10 +1,27 @@
 // The search form: start-up state, the eleven controls, the layout, the
-// directory chooser, and leaving the application.
+// directory chooser and its guard, toolkit assertions, and leaving the application.
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/stattext.h>
 
+#include <wx/dirdlg.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "harness.h"
+#include "platform/chooser.h"
+#include "shell/app.h"
+#include "support/temp_dir.h"
 
 namespace gui_test {
 namespace {
@@ -106,6 +123,47 @@ TEST_F(FormTest, BrowseChosenReplacesTheDirectoryAndFocusesIt)
     EXPECT_EQ(win->t1->GetValue(), "/usr/share");
     EXPECT_EQ(dialogs().shown.size(), 2u);
 }
+
+#ifdef __WXGTK__
+// "Open" with nothing chosen (a new chooser has no folder yet) leaves the
+// chooser open: the toolkit's accept code, which takes the last of an empty
+// list and asserts, is not reached. Cancel still ends it.
+TEST_F(FormTest, ChooserOpenWithNothingChosenKeepsItOpen)
+{
+    wxDirDialog chooser(win, "Please choose a directory to search.");
+    program::platform::guard_directory_chooser(chooser);
+    g_signal_emit_by_name(chooser.GetHandle(), "response", GTK_RESPONSE_ACCEPT);
+    EXPECT_TRUE(chooser.GetPath().empty());
+    chooser.Show();
+    g_signal_emit_by_name(chooser.GetHandle(), "response", GTK_RESPONSE_CANCEL);
+    EXPECT_FALSE(chooser.IsShown());
+}
+#endif
+
+#ifndef _WIN32
+// The application's assertion handler writes one line on standard error and
+// lets the program go on (the tests' own handler fails them instead).
+TEST_F(FormTest, ToolkitAssertionIsOneLineOnStandardError)
+{
+    std::fflush(stderr);
+    const std::string file = std::filesystem::temp_directory_path() / ("tilvo-assert-" + std::to_string(::getpid()));
+    const int saved = ::dup(2);
+    const int into = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(into, 2);
+    ::close(into);
+    const wxAssertHandler_t tests_own = wxSetAssertHandler(program::report_assertion);
+    wxFAIL_MSG("a test's own assertion");
+    wxSetAssertHandler(tests_own);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    const std::string said = program::testing_support::read_file(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("Tilvo File Searcher: toolkit assertion", 0), 0u) << said;
+    EXPECT_NE(said.find("a test's own assertion"), std::string::npos) << said;
+}
+#endif
 
 TEST_F(FormTest, ExitAndCloseBoxDestroyTheWindowWithoutAQuestion)
 {
