@@ -1,11 +1,18 @@
 // msaa_reader: reads a running window's controls from another process, as a
-// screen reader does, and prints each accessible name on a line of its own.
-// Usage: msaa_reader.exe "WINDOW TITLE" (waits up to 30 s for the window).
+// screen reader does, printing each accessible name on a line of its own.
+// With a search string and a directory it also drives the application from
+// outside (text put into the fields, "Search." pressed, the summary box
+// answered) and reads each screen it passes: the form, the scan screen
+// behind the summary box, the summary box itself and the results screen,
+// each list under a heading line ("form:", "scan:", "summary:", "results:").
+// Usage: msaa_reader.exe "WINDOW TITLE" [SEARCH DIRECTORY] (waits up to 30 s for each step).
 #include <windows.h>
 #include <oleacc.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,52 +27,122 @@ std::string utf8(const std::wstring& text)
 
 // The accessible name of the window's client object; the object crosses
 // from the application's process through COM marshalling.
-bool accessible_name(HWND hwnd, std::wstring& name)
+std::wstring accessible_name(HWND hwnd)
 {
     IAccessible* object = nullptr;
     if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object))) ||
         !object)
-        return false;
+        return {};
     VARIANT self;
     VariantInit(&self);
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
     BSTR text = nullptr;
-    const bool got = SUCCEEDED(object->get_accName(self, &text)) && text;
-    if (got) name.assign(text, SysStringLen(text));
+    std::wstring name;
+    if (SUCCEEDED(object->get_accName(self, &text)) && text) name.assign(text, SysStringLen(text));
     if (text) SysFreeString(text);
     object->Release();
-    return got;
+    return name;
 }
 
-BOOL CALLBACK print_child(HWND hwnd, LPARAM)
-{
+struct Control {
+    HWND hwnd;
     std::wstring name;
-    if (accessible_name(hwnd, name) && !name.empty()) std::printf("%s\n", utf8(name).c_str());
-    return TRUE;
+};
+
+// The window and every window below it that is visible, with its name.
+std::vector<Control> controls(HWND top)
+{
+    std::vector<Control> found{{top, accessible_name(top)}};
+    EnumChildWindows(
+        top,
+        [](HWND hwnd, LPARAM into) {
+            if (IsWindowVisible(hwnd))
+                reinterpret_cast<std::vector<Control>*>(into)->push_back({hwnd, accessible_name(hwnd)});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void print(const char* heading, HWND top)
+{
+    std::printf("%s\n", heading);
+    for (const Control& c : controls(top))
+        if (!c.name.empty()) std::printf("%s\n", utf8(c.name).c_str());
+    std::fflush(stdout);
+}
+
+// Polls `found` every 100 ms for up to 30 s.
+template <typename T>
+T wait_for(const std::function<T()>& found)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (T t = found()) return t;
+        Sleep(100);
+    }
+    return T{};
+}
+
+// The control so named; a static text (the label "Directory to search."
+// reads like the field after it) is never the one.
+HWND named(HWND top, const wchar_t* name)
+{
+    for (const Control& c : controls(top)) {
+        wchar_t kind[64] = {};
+        GetClassNameW(c.hwnd, kind, 64);
+        if (c.name == name && std::wstring(kind) != L"Static") return c.hwnd;
+    }
+    return nullptr;
+}
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "msaa_reader: %s\n", what);
+    return 1;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: msaa_reader TITLE\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: msaa_reader TITLE [SEARCH DIRECTORY]\n");
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    HWND top = nullptr;
-    for (int i = 0; i < 300 && !top; ++i) {
-        top = FindWindowW(nullptr, argv[1]);
-        if (!top) Sleep(100);
+    const wchar_t* title = argv[1];
+    HWND top = wait_for<HWND>([&] { return FindWindowW(nullptr, title); });
+    if (!top) return fail("no window with that title");
+    print("form:", top);
+    if (argc == 2) return 0;
+
+    HWND search = named(top, L"Search String."), directory = named(top, L"Directory to search.");
+    HWND start = named(top, L"Search.");
+    if (!search || !directory || !start) return fail("the form's fields or its Search. button cannot be found by name");
+    SendMessageW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]));
+    SendMessageW(directory, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
+    PostMessageW(start, BM_CLICK, 0, 0);
+
+    HWND summary = wait_for<HWND>([] { return FindWindowW(nullptr, L"Search complete."); });
+    if (!summary) {
+        // Say what is shown instead (an "Error." box, say).
+        EnumWindows(
+            [](HWND hwnd, LPARAM) {
+                wchar_t text[256] = {};
+                if (IsWindowVisible(hwnd) && GetWindowTextW(hwnd, text, 256) > 0)
+                    std::fprintf(stderr, "msaa_reader: a window shows \"%s\"\n", utf8(text).c_str());
+                return TRUE;
+            },
+            0);
+        if (HWND error = FindWindowW(nullptr, L"Error.")) print("error:", error);
+        return fail("no summary box");
     }
-    if (!top) {
-        std::fprintf(stderr, "msaa_reader: no window titled so\n");
-        return 1;
-    }
-    print_child(top, 0);
-    EnumChildWindows(top, print_child, 0);
-    std::fflush(stdout);
+    print("scan:", top);  // the scan screen stays behind the box
+    print("summary:", summary);
+    PostMessageW(summary, WM_COMMAND, IDOK, 0);
+    if (!wait_for<HWND>([&] { return named(top, L"Files."); })) return fail("no results screen");
+    print("results:", top);
     CoUninitialize();
     return 0;
 }
