@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/result_list.h"
 #include "platform/desktop.h"
 #include "results/log_format.h"
-#include "shell/wxg.h"
 
 int main(int argc, char** argv)
 {

@@ -15,12 +15,12 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include "core/punctuation.h"
 #include "results/log_format.h"
 #include "shell/app.h"
 #include "shell/mywin.h"
 #include "shell/screen_layout.h"
 #include "shell/wxg.h"
-#include "core/punctuation.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
+#include "core/punctuation.h"
 #include "shell/app.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
-#include "core/punctuation.h"
 
 int main(int argc, char** argv)
 {

@@ -6,11 +6,11 @@
 
 #include <wx/msgdlg.h>
 
+#include "core/diagnostic.h"
+#include "core/make.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "results/log_format.h"
-#include "core/diagnostic.h"
-#include "core/make.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
 

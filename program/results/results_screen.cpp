@@ -5,11 +5,11 @@
 
 #include <wx/button.h>
 
+#include "core/diagnostic.h"
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "results/log_format.h"
 #include "results/virtual_list.h"
-#include "core/diagnostic.h"
 #include "shell/mywin.h"
 #include "shell/screen_layout.h"
 #include "shell/wxg.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
-#include "platform/charset.h"
-#include "scanning/decode.h"
-#include "scanning/matcher.h"
 #include "core/failure.h"
 #include "core/result_list.h"
+#include "platform/charset.h"
+#include "platform/files.h"
+#include "scanning/decode.h"
+#include "scanning/matcher.h"
 
 namespace program {
 

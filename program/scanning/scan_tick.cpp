@@ -3,8 +3,8 @@
 
 #include <wx/msgdlg.h>
 
-#include "scanning/scan_file.h"
 #include "core/diagnostic.h"
+#include "scanning/scan_file.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
 

@@ -5,11 +5,11 @@
 
 #include <wx/msgdlg.h>
 
+#include "core/diagnostic.h"
+#include "core/make.h"
 #include "platform/files.h"
 #include "setup/collector.h"
 #include "setup/pattern.h"
-#include "core/diagnostic.h"
-#include "core/make.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
-#include "platform/files.h"
 #include "core/diagnostic.h"
 #include "core/make.h"
+#include "platform/files.h"
 
 namespace program {
 namespace {

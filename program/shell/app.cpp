@@ -3,14 +3,14 @@
 
 #include <stdexcept>
 
+#include "core/diagnostic.h"
+#include "core/punctuation.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "setup/collector.h"
-#include "core/diagnostic.h"
 #include "shell/entry.h"
 #include "shell/mywin.h"
 #include "shell/wxg.h"
-#include "core/punctuation.h"
 
 namespace program {
 

@@ -9,9 +9,9 @@
 
 #include <wx/string.h>
 
+#include "platform/charset.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
-#include "platform/charset.h"
 #include "scanning/decode.h"
 
 #ifdef _WIN32

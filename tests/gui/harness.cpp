@@ -9,11 +9,11 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "core/punctuation.h"
 #include "setup/collector.h"
 #include "shell/app.h"
 #include "shell/wxg.h"
 #include "support/shared_state.h"
-#include "core/punctuation.h"
 
 namespace gui_test {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/punctuation.h"
 #include "support/every_road.h"
 #include "support/printers.h"
-#include "core/punctuation.h"
 
 namespace program::testing_support {
 namespace {

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scanning/scan_file.h"
-#include "shell/wxg.h"
 #include "core/punctuation.h"
+#include "scanning/scan_file.h"
 
 namespace program::testing_support {
 

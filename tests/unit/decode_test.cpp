@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
+#include "core/punctuation.h"
 #include "platform/charset.h"
 #include "scanning/decode.h"
-#include "shell/wxg.h"
-#include "core/punctuation.h"
 
 namespace program {
 namespace {

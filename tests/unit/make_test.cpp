@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "core/make.h"
-#include "shell/wxg.h"
 #include "core/punctuation.h"
 
 namespace program {

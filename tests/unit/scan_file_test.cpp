@@ -8,14 +8,14 @@
 #include <sys/stat.h>
 #endif
 
+#include "core/punctuation.h"
+#include "core/result_list.h"
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
-#include "shell/wxg.h"
 #include "support/every_road.h"
+#include "support/printers.h"
 #include "support/reference_search.h"
 #include "support/temp_dir.h"
-#include "support/printers.h"
-#include "core/punctuation.h"
 
 namespace program {
 namespace {
