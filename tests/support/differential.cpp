@@ -2,6 +2,7 @@
 // shrinks a failing file so that the case can go into a table test.
 #include "support/differential.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +27,13 @@ ReferenceOutcome engine_search(const std::string& pattern, const ScanOptions& op
     Scanner scanner(pattern, options, program::punctuation_set());
     wxg::ResultList results(1 << 16);
     ReferenceOutcome out;
-    out.failed = !scanner.scan(path, results).has_value();
+    const auto scanned = scanner.scan(path, results);
+    out.failed = !scanned.has_value();
+    // The engine's bounds (a match limit, the JIT stack, the time per file)
+    // are not the reference's: where either side reaches one, the two
+    // cannot be compared.
+    out.bounded = !scanned && (scanned.error().reason.find("limit") != std::string::npos ||
+                               scanned.error().reason.find("too long") != std::string::npos);
     for (std::size_t i = 0; i < results.size(); ++i) {
         const auto e = results[i];
         out.lines.push_back({e.number, std::string(e.line)});
@@ -49,9 +56,10 @@ std::optional<Disagreement> first_disagreement(const std::string& pattern, const
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     const ReferenceOutcome expected = reference_search(pattern, bytes, options);
+    if (expected.bounded) return std::nullopt;
     for (const RoadChoice& choice : every_road(pattern, scan_options(options), {3, 7, 64, 256 * 1024})) {
         ReferenceOutcome got = engine_search(pattern, choice.options, path);
-        if (got != expected) return Disagreement{choice.description, std::move(got), expected};
+        if (!got.bounded && got != expected) return Disagreement{choice.description, std::move(got), expected};
     }
     return std::nullopt;
 }
@@ -59,8 +67,10 @@ std::optional<Disagreement> first_disagreement(const std::string& pattern, const
 std::string smallest_disagreeing_file(const std::string& pattern, std::string bytes, ReferenceOptions options,
                                       const std::string& path)
 {
+    // A minute at most: a pattern that makes the engines work hard makes each try slow.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     auto disagrees = [&](const std::string& candidate) {
-        return first_disagreement(pattern, candidate, options, path).has_value();
+        return std::chrono::steady_clock::now() < deadline && first_disagreement(pattern, candidate, options, path).has_value();
     };
     // Whole lines first (up to and with each LF), then single bytes.
     for (bool shrunk = true; shrunk;) {

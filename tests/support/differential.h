@@ -16,12 +16,14 @@ struct Disagreement {
 };
 
 // Writes `bytes` to `path`, searches it for the prepared `pattern` on every
-// road choice, and compares each answer with the reference's.
+// road choice, and compares each answer with the reference's. A road whose
+// work reached one of the engine's bounds, or a file on which the reference
+// reached its own, is not compared: the bounds differ (an error either way).
 std::optional<Disagreement> first_disagreement(const std::string& pattern, const std::string& bytes,
                                                ReferenceOptions options, const std::string& path);
 
 // `bytes` cut down, a line and then a byte at a time, for as long as some
-// road still disagrees with the reference.
+// road still disagrees with the reference (and a minute at most).
 std::string smallest_disagreeing_file(const std::string& pattern, std::string bytes, ReferenceOptions options,
                                       const std::string& path);
 

@@ -116,6 +116,7 @@ ReferenceOutcome reference_search(std::string_view pattern, std::string_view byt
             if (options.one) break;
         } else if (rc != PCRE2_ERROR_NOMATCH) {
             out.failed = true;  // the engine gave up on this line; the others still count
+            out.bounded = true;
         }
     }
     return out;

@@ -23,8 +23,10 @@ struct ReferenceLine {
 
 struct ReferenceOutcome {
     std::vector<ReferenceLine> lines;
-    bool failed = false;  // the file counts one error
-    bool operator==(const ReferenceOutcome&) const = default;
+    bool failed = false;   // the file counts one error
+    bool bounded = false;  // that error came from a bound on the work (a match limit, the time)
+    // What a user sees: the lines and whether the file counts an error.
+    bool operator==(const ReferenceOutcome& o) const { return lines == o.lines && failed == o.failed; }
 };
 
 // What a search for the prepared `pattern` finds in a UTF-8 file holding

@@ -140,7 +140,7 @@ TEST(Differential, EveryRoadFindsWhatThePlainReferenceFinds)
 {
     const std::uint64_t seed = seed_from_environment();
     const int cases = cases_from_environment();
-    std::cout << "seed " << seed << ", " << cases << " cases\n";
+    std::cout << "seed " << seed << ", " << cases << " cases" << std::endl;
     testing_support::TempDir t;
     const std::string path = t / "case.txt";
     Generator generate(seed);
@@ -150,7 +150,10 @@ TEST(Differential, EveryRoadFindsWhatThePlainReferenceFinds)
         const std::string pattern = prepare_pattern(trim_spaces(typed));
         for (int bits = 0; bits < 8; ++bits) {
             const ReferenceOptions options{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
-            if (!testing_support::first_disagreement(pattern, bytes, options, path)) continue;
+            const auto found = testing_support::first_disagreement(pattern, bytes, options, path);
+            if (!found) continue;
+            std::cout << "seed " << seed << ", case " << n << " disagrees; cutting the file down: "
+                      << testing_support::describe(typed, pattern, options, bytes, *found) << std::endl;
             const std::string smallest = testing_support::smallest_disagreeing_file(pattern, bytes, options, path);
             const auto d = testing_support::first_disagreement(pattern, smallest, options, path);
             FAIL() << "seed " << seed << ", case " << n << ": "
