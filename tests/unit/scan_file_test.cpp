@@ -10,6 +10,7 @@
 
 #include "core/punctuation.h"
 #include "core/result_list.h"
+#include "platform/memory.h"
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
 #include "support/every_road.h"
@@ -41,7 +42,9 @@ Outcome scan(const std::string& typed, const ScanOptions& o, const std::vector<s
 {
     Scanner scanner(prepare_pattern(trim_spaces(typed)), o, program::punctuation_set());
     Outcome out;
-    wxg::ResultList results;
+    // Blocks from the system's large pages, as the application's list takes
+    // them: the time bounds below count storing results as matching time.
+    wxg::ResultList results(wxg::ResultList::default_block_bytes, platform::large_block);
     for (const auto& p : paths) out.errors += !scanner.scan(p, results).has_value();
     out.results = results.to_vector();
     return out;
