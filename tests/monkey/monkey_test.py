@@ -52,6 +52,15 @@ def windows_of(disp, pid):
     return found
 
 
+def answers_ping(disp, window):
+    """Whether the window lists _NET_WM_PING among its WM_PROTOCOLS."""
+    try:
+        protocols = window.get_full_property(disp.intern_atom("WM_PROTOCOLS"), X.AnyPropertyType)
+    except error.XError:
+        return False
+    return bool(protocols) and disp.intern_atom("_NET_WM_PING") in protocols.value
+
+
 def ping(disp, window, seconds=10.0):
     """Whether the application's event loop answers _NET_WM_PING within the time."""
     root = disp.screen().root
@@ -125,7 +134,10 @@ def main():
             time.sleep(0.1)
             continue
         window = top[-1]
-        if len(sent) % 25 == 0 and not ping(disp, window):
+        # Popups (a completion list, a menu) do not take part in the ping: the
+        # top-most window that says it answers one is asked.
+        pingable = [w for w in top if answers_ping(disp, w)]
+        if len(sent) % 25 == 0 and pingable and not ping(disp, pingable[-1]):
             fault = "the application did not answer for 10 s"
             break
         key = rng.choice(KEYS) if rng.random() < 0.85 else "type:" + rng.choice(words)
