@@ -113,6 +113,28 @@ bool cannot_match_line_feed(std::string_view p)
     return true;
 }
 
+bool start_shortcuts_safe(std::string_view p)
+{
+    bool group_opened = false;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            if (i + 1 < p.size() && p[i + 1] == 'Q') return false;  // quoted text may hide "(" and "|"
+            ++i;
+        } else if (c == '[') {
+            const std::size_t end = class_end(p, i);
+            if (end == std::string_view::npos) return false;
+            i = end;
+        } else if (c == '(') {
+            if (i + 1 < p.size() && (p[i + 1] == '?' || p[i + 1] == '*')) return false;
+            group_opened = true;
+        } else if (c == '|' && group_opened) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string_view> top_level_alternatives(std::string_view p)
 {
     std::vector<std::string_view> parts;

@@ -36,6 +36,14 @@ std::optional<std::vector<std::string>> case_variants_of(std::string_view patter
 // both of its cases, so it is not one byte. nullopt when unsure.
 std::optional<unsigned char> first_byte_of(std::string_view pattern, bool ignore_case);
 
+// True when the regex engine's start-up shortcuts (a first or required code
+// unit, a minimum length, giving up early on a repeat) may be trusted for
+// `pattern`. PCRE2 10.42 loses matches with them after an alternative inside
+// a group ("(B|)(.*)b" finds no "b") and around lookaheads ("(?=a).*a" finds
+// no "a"), so this is false for a "|" anywhere after a "(", for any "(?" or
+// "(*", and for text it cannot follow ("\Q", a class that does not end).
+bool start_shortcuts_safe(std::string_view pattern);
+
 // Where the character class opened by the "[" at p[open] ends (the index of
 // its "]"), or npos when it does not end.
 std::size_t class_end(std::string_view p, std::size_t open);

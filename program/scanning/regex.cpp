@@ -5,6 +5,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include "scanning/pattern_analysis.h"
+
 namespace program {
 namespace {
 
@@ -40,7 +42,8 @@ Regex::Regex(std::string_view pattern, bool ignore_case, RegexMode mode)
 {
     const std::unique_ptr<pcre2_compile_context, CompileContextFree> cc(pcre2_compile_context_create(nullptr));
     pcre2_set_newline(cc.get(), PCRE2_NEWLINE_LF);
-    const uint32_t options = (ignore_case ? PCRE2_CASELESS : 0) | mode_options(mode);
+    uint32_t options = (ignore_case ? PCRE2_CASELESS : 0) | mode_options(mode);
+    if (!start_shortcuts_safe(pattern)) options |= PCRE2_NO_START_OPTIMIZE;
     int code = 0;
     PCRE2_SIZE offset = 0;
     code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &code, &offset,

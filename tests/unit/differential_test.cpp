@@ -50,11 +50,12 @@ public:
     }
 
     // A search string as a user might type it: literals of both cases,
-    // characters the preparation escapes, ".*", "?", "{m,n}", "|", groups,
-    // classes and "^", leaning to the shapes the fast roads look for.
+    // characters the preparation escapes, ".*", "?", "{m,n}", "|", groups
+    // (with an empty alternative now and then), lookaheads, classes and "^",
+    // leaning to the shapes the fast roads look for.
     std::string search_string()
     {
-        switch (below(6)) {
+        switch (below(7)) {
         case 0: {  // literal alternatives, often one letter in both cases
             const std::string word = literal(1 + below(3));
             std::string typed = word + "|" + (chance(2) ? flip_case(word) : literal(1 + below(3)));
@@ -68,6 +69,13 @@ public:
         case 2:  // a rare first byte
             return pick(std::vector<std::string>{"A", "B", "T", "7", "$", ",", "-", "("}) + expression(2);
         case 3: return literal(1 + below(4));
+        case 4: {  // a group with alternatives, or a lookahead, before a repeat, all of few letters
+            const std::vector<std::string> few{"a", "b", "B", "T"};
+            std::string typed = chance(4) ? "(?=" + pick(few) + ")"
+                                          : "(" + pick(few) + (chance(2) ? pick(few) : "") + "|" + (chance(2) ? pick(few) : "") + ")";
+            typed += chance(2) ? std::string(".*") : pick(few) + "{0,}";
+            return typed + pick(few);
+        }
         default: return expression(1 + below(4));
         }
     }
@@ -99,12 +107,14 @@ private:
 
     std::string atom(int depth)
     {
-        switch (below(depth > 0 ? 8 : 6)) {
+        switch (below(depth > 0 ? 9 : 6)) {
         case 0: return ".*";
         case 1: return pick(std::vector<std::string>{"[aB]", "[a-e]", "[^x]", "[.,]", "[A-Z]", "[]b]", "[[:upper:]]"});
         case 2: return "^";
         case 6:
-        case 7: return std::string("(").append(expression(depth - 1)).append(")");
+        case 7: return std::string("(").append(expression(depth - 1)).append(chance(3) ? "|)" : ")");
+        case 8:  // a group of another kind: lookahead, negative lookahead, no capture
+            return std::string(pick(std::vector<std::string>{"(?=", "(?!", "(?:"})).append(expression(depth - 1)).append(")");
         default: return literal(1);
         }
     }
@@ -115,7 +125,7 @@ private:
         const int atoms = 1 + below(4);
         for (int i = 0; i < atoms; ++i) {
             s += atom(depth);
-            if (chance(4)) s += pick(std::vector<std::string>{"?", "{0,2}", "{1}", "{2,}", "{1,3}"});
+            if (chance(4)) s += pick(std::vector<std::string>{"?", "{0,2}", "{1}", "{0,}", "{2,}", "{1,3}"});
             if (chance(6)) s += "|";
         }
         return s;

@@ -96,6 +96,12 @@ TEST(PatternAnalysis, LineFeedsLiteralsAlternativesAndFirstBytes)
     EXPECT_EQ(first_byte_of("Bx", true), std::nullopt);
     EXPECT_EQ(first_byte_of("\\x{42}x", true), std::nullopt);
     EXPECT_EQ(first_byte_of("7x", true), std::optional<unsigned char>('7'));
+    // The regex engine's start-up shortcuts: only without alternatives after
+    // a group, lookarounds, verbs or text this reading cannot follow.
+    for (const char* safe : {"Holmes|Watson", "a|(b)c", "(ab)c.*d", "[(|]x", "\\(a|b\\)", "x{0,}y"})
+        EXPECT_TRUE(start_shortcuts_safe(safe)) << safe;
+    for (const char* unsafe : {"(B|)(.*)b", "(a)|b", "a((c|d))", "(?=a).*a", "(?:ab)c", "(*UTF)a", "\\Q(\\E|", "[a|"})
+        EXPECT_FALSE(start_shortcuts_safe(unsafe)) << unsafe;
 }
 
 // Patterns that a fast way of searching a buffer must refuse: the guarantee

@@ -275,6 +275,27 @@ TEST(ScanFile, LettersInBothCasesLoseNoLine)
     }
 }
 
+// Patterns on which the regex engine's start-up shortcuts lose a match: an
+// alternative inside a group before a repeat, a lookahead before ".*".
+TEST(ScanFile, GroupedAlternativesAndLookaheadsLoseNoLine)
+{
+    TempDir t;
+    const std::string file = t.write("five.txt", "b\n1\naa\na\nzzz\n");
+    struct Case {
+        std::string typed;
+        std::vector<std::int64_t> lines;
+    };
+    for (const Case& c : {Case{"(B|)(.*)b", {1}}, Case{"0|(B|)(.*)[]b]", {1}}, Case{"(1|)b{0,}1", {2}},
+                          Case{"a(a|)a{0,}a", {3}}, Case{"(?:a|)(.*)a", {3, 4}}, Case{"(?=a).*a", {3, 4}}}) {
+        for (const bool ignore_case : {false, true}) {
+            std::vector<std::int64_t> got;
+            for (const auto& e : expect_every_road_agrees(c.typed, options(ignore_case, false, false), {file}).results)
+                got.push_back(e.number);
+            EXPECT_EQ(got, c.lines) << c.typed << (ignore_case ? ", ignoring case" : "");
+        }
+    }
+}
+
 TEST(ScanFile, CaseFoldingIsAsciiOnly)
 {
     TempDir t;
