@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "scanning/scan_file.h"
+#include "shell/app_icon.h"
 
 namespace program {
 
@@ -14,6 +15,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
       frame(this)
 {
     SetName("Tilvo File Searcher.");
+    SetIcons(app_icons());
     // Each screen panel goes into this sizer, so that fitting the window
     // follows the shown screen's own best size, not its current size.
     SetSizer(new wxBoxSizer(wxVERTICAL));

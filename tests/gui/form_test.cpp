@@ -49,6 +49,14 @@ TEST_F(FormTest, StartsFittedCentredWithFocusInTheSearchField)
     EXPECT_TRUE(win->cb8->GetValue());
 }
 
+TEST_F(FormTest, WindowCarriesTheApplicationIconAtEverySize)
+{
+    const wxIconBundle icons = win->GetIcons();
+    EXPECT_EQ(icons.GetIconCount(), 7u);
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(icons.GetIconOfExactSize(wxSize(size, size)).IsOk()) << size << " pixels";
+}
+
 TEST_F(FormTest, ElevenControlsInOneRowWithTheirLabelsAndNames)
 {
     struct Expected {
