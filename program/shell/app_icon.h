@@ -6,7 +6,7 @@
 
 namespace program {
 
-// The icon at 16 to 256 pixels, decoded from the PNGs built into the library.
+// The icon at 16 to 256 pixels, decoded from the .ico built into the library.
 wxIconBundle app_icons();
 
 }  // namespace program
