@@ -170,6 +170,15 @@ Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& ba
     return expected;
 }
 
+// The line numbers the reference finds for `typed` in one file, once every
+// road has been checked against them.
+std::vector<std::int64_t> lines_every_road_finds(const std::string& typed, const ScanOptions& base, const std::string& file)
+{
+    std::vector<std::int64_t> lines;
+    for (const auto& e : expect_every_road_agrees(typed, base, {file}).results) lines.push_back(e.number);
+    return lines;
+}
+
 // Each case through every road that can take it.
 TEST(ScanFile, EveryRoadGivesTheSameAnswer)
 {
@@ -183,10 +192,8 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
     for (const Lines& c : {Lines{"b[^x]{0,3}c", {6}}, Lines{"b[^x]?c", {6}}, Lines{"b[^ ]?c", {}}, Lines{"^cd", {2}},
                            Lines{"^", {1, 2, 3, 4, 5, 6, 7}}, Lines{"z?", {1, 2, 3, 4, 5, 6, 7}}, Lines{"d(?=\n)", {2, 6}},
                            Lines{"q|^x", {3, 7}}, Lines{"[[:space:]]c", {6}}, Lines{"b\tc", {}}}) {
-        std::vector<std::int64_t> got;
-        for (const auto& e : expect_every_road_agrees(c.typed, options(false, false, false), {short_lines}).results)
-            got.push_back(e.number);
-        EXPECT_EQ(got, c.lines) << "pattern " << c.typed;
+        EXPECT_EQ(lines_every_road_finds(c.typed, options(false, false, false), short_lines), c.lines)
+            << "pattern " << c.typed;
     }
 
     // A few top-level alternatives, each with a known first byte, in pieces of one size.
@@ -265,11 +272,8 @@ TEST(ScanFile, LettersInBothCasesLoseNoLine)
             for (const bool punctuation : {false, true}) {
                 std::vector<std::int64_t> want = ignore_case ? c.ignoring_case : c.matching_case;
                 if (c.typed == "b|B," && punctuation) want = ignore_case ? every_b : b_lines;  // "B," is never left
-                std::vector<std::int64_t> got;
-                for (const auto& e : expect_every_road_agrees(c.typed, options(ignore_case, punctuation, false), {file}).results)
-                    got.push_back(e.number);
-                EXPECT_EQ(got, want) << c.typed << (ignore_case ? ", ignoring case" : "")
-                                     << (punctuation ? ", without punctuation" : "");
+                EXPECT_EQ(lines_every_road_finds(c.typed, options(ignore_case, punctuation, false), file), want)
+                    << c.typed << (ignore_case ? ", ignoring case" : "") << (punctuation ? ", without punctuation" : "");
             }
         }
     }
@@ -287,12 +291,9 @@ TEST(ScanFile, GroupedAlternativesAndLookaheadsLoseNoLine)
     };
     for (const Case& c : {Case{"(B|)(.*)b", {1}}, Case{"0|(B|)(.*)[]b]", {1}}, Case{"(1|)b{0,}1", {2}},
                           Case{"a(a|)a{0,}a", {3}}, Case{"(?:a|)(.*)a", {3, 4}}, Case{"(?=a).*a", {3, 4}}}) {
-        for (const bool ignore_case : {false, true}) {
-            std::vector<std::int64_t> got;
-            for (const auto& e : expect_every_road_agrees(c.typed, options(ignore_case, false, false), {file}).results)
-                got.push_back(e.number);
-            EXPECT_EQ(got, c.lines) << c.typed << (ignore_case ? ", ignoring case" : "");
-        }
+        for (const bool ignore_case : {false, true})
+            EXPECT_EQ(lines_every_road_finds(c.typed, options(ignore_case, false, false), file), c.lines)
+                << c.typed << (ignore_case ? ", ignoring case" : "");
     }
 }
 
