@@ -17,10 +17,11 @@ need_packages() {
     { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }
 }
 
-# in_virtual_display COMMAND...: runs the command in a private X server large
-# enough for the form; -noreset keeps the server steady between clients.
+# in_virtual_display COMMAND...: runs the command in a private X server,
+# 2560 x 1024 unless TILVO_SCREEN says another size (WxH); -noreset keeps the
+# server steady between clients.
 in_virtual_display() {
-  xvfb-run -a -s "-noreset -screen 0 2560x1024x24" "$@"
+  xvfb-run -a -s "-noreset -screen 0 ${TILVO_SCREEN:-2560x1024}x24" "$@"
 }
 
 # windows_cache: where the Windows builds of the dependencies and Wine's prefix are kept.

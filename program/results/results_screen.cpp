@@ -41,8 +41,7 @@ void Mywin::display_results()
     auto* p = new_screen_panel(this);
     drop_secondary_screen();  // the scan screen
     panel2 = p;
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* row = new ScreenRow();
     const auto& results = wxg::g.results;
 
     // The rows are made from `results` when the list shows them.
@@ -77,8 +76,7 @@ void Mywin::display_results()
         info1->Focus(0);
         info1->Select(0);
     }
-    column->Add(row);
-    p->SetSizer(column);
+    set_screen_row(p, row);
     name_for_screen_readers(p);
     showpanel(p);
     info1->SetFocus();

@@ -17,8 +17,7 @@ void Mywin::searchscreen()
     panel2 = p;
     wxg::g.errors = 0;
     scanner.reset();  // the next tick compiles this search's pattern
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* row = new ScreenRow();
 
     add_to_row(row, new wxStaticText(p, -1, "Searching."));
     progress = new wxGauge(p, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
@@ -32,8 +31,7 @@ void Mywin::searchscreen()
     progress->Bind(wxEVT_KEY_DOWN, &Mywin::ppress, this);
     t4->Bind(wxEVT_CHAR_HOOK, &Mywin::ppress, this);
 
-    column->Add(row);
-    p->SetSizer(column);
+    set_screen_row(p, row);
     name_for_screen_readers(p);
     showpanel(p);
     replace_timer(&Mywin::handle_search);

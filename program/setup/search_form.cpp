@@ -5,6 +5,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/chooser.h"
+#include "platform/labels.h"
 #include "shell/mywin.h"
 #include "shell/screen_layout.h"
 
@@ -13,8 +14,7 @@ namespace program {
 void Mywin::mainscreen()
 {
     panel = new_screen_panel(this);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* row = new ScreenRow();
 
     add_to_row(row, new wxStaticText(panel, wxID_ANY, "Search string."));
     t2 = new wxTextCtrl(panel, wxID_ANY);
@@ -31,6 +31,7 @@ void Mywin::mainscreen()
     auto check_box = [&](const char* label, const char* name) {
         auto* box = new wxCheckBox(panel, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, name);
+        platform::let_label_shrink(box);  // on a narrow screen
         add_to_row(row, box);
         return box;
     };
@@ -47,8 +48,7 @@ void Mywin::mainscreen()
     exit_button->Bind(wxEVT_BUTTON, &Mywin::endit, this);
     add_to_row(row, exit_button);
 
-    column->Add(row);
-    panel->SetSizer(column);
+    set_screen_row(panel, row);
     name_for_screen_readers(panel);
     showpanel(panel);
     t2->SetFocus();

@@ -14,15 +14,13 @@ void Mywin::wait_for_complete()
     auto* p = new_screen_panel(this);
     panel2 = p;
     panel->Hide();
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* row = new ScreenRow();
     t3 = new wxTextCtrl(p, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     t3->SetName("Currently compiling.");
     t3->SetFocus();
     t3->WriteText("Compiling files...");
     add_to_row(row, t3);
-    column->Add(row);
-    p->SetSizer(column);
+    set_screen_row(p, row);
     name_for_screen_readers(p);
     showpanel(p);
     replace_timer(&Mywin::handle_wait);

@@ -2,7 +2,10 @@
 // and the ownership of its timer.
 #include "shell/mywin.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 
 #include "scanning/scan_file.h"
@@ -19,6 +22,16 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
     // Each screen panel goes into this sizer, so that fitting the window
     // follows the shown screen's own best size, not its current size.
     SetSizer(new wxBoxSizer(wxVERTICAL));
+    // On a monitor of another DPI (Windows) the toolkit has already scaled the
+    // fonts; the icons of the new size and the new work area follow.
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            SetIcons(GetIcons());
+            Fit();
+            keep_within_work_area();
+        });
+    });
     mainscreen();
 }
 
@@ -39,9 +52,22 @@ void Mywin::showpanel(wxPanel* p)
     Show();
     InvalidateBestSize();  // the toolkit caches the size the window had before this screen
     Fit();
+    keep_within_work_area();
     Update();
     Refresh();
     Center();
+}
+
+void Mywin::keep_within_work_area()
+{
+    const wxRect area = wxDisplay(this).GetClientArea();
+    const wxSize size = GetSize();
+    if (size.x > area.width || size.y > area.height)
+        SetSize(std::min(size.x, area.width), std::min(size.y, area.height));  // the row shares what is left
+    const wxRect now = GetRect();
+    if (!area.Contains(now))  // back inside, nearest to where it was
+        Move(std::clamp(now.x, area.x, area.GetRight() - now.width + 1),
+             std::clamp(now.y, area.y, area.GetBottom() - now.height + 1));
 }
 
 void Mywin::endit(wxCommandEvent&)

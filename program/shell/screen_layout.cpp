@@ -1,11 +1,61 @@
-// Shared screen building blocks and byte-string display.
+// Shared screen building blocks, the row that shares a narrow width, and
+// byte-string display.
 #include "shell/screen_layout.h"
 
-#include <wx/colour.h>
+#include <algorithm>
+#include <vector>
 
+#include <wx/colour.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include "core/row_widths.h"
 #include "results/display_text.h"
 
 namespace program {
+namespace {
+
+// How narrow a control of the row may become. Text fields still serve showing
+// eight characters and lists twenty; the others need their best width to
+// show their labels whole. None is drawn narrower than three lines of its
+// text are tall: below that a button or check box has no room for its frame
+// or its mark (GTK then complains on standard error).
+RowControl row_control(const wxWindow* control, int best)
+{
+    int characters = 0;
+    if (dynamic_cast<const wxTextCtrl*>(control)) characters = 8;
+    if (dynamic_cast<const wxListCtrl*>(control)) characters = 20;
+    const int usable = characters > 0 ? std::min(best, characters * control->GetCharWidth()) : best;
+    return {best, usable, std::min(usable, 3 * control->GetCharHeight())};
+}
+
+}  // namespace
+
+void ScreenRow::RepositionChildren(const wxSize& minimum)
+{
+    if (m_size.x >= minimum.x) {
+        wxBoxSizer::RepositionChildren(minimum);
+        return;
+    }
+    std::vector<wxSizerItem*> items;
+    std::vector<RowControl> controls;
+    int borders = 0;
+    for (wxSizerItem* item : m_children) {
+        if (!item->IsShown()) continue;
+        const int best = item->GetMinSize().x;
+        borders += item->GetMinSizeWithBorder().x - best;
+        controls.push_back(item->GetWindow() ? row_control(item->GetWindow(), best) : RowControl{best, best, best});
+        items.push_back(item);
+    }
+    const std::vector<int> widths = share_row_width(controls, m_size.x - borders);
+    int x = m_position.x;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int outer = widths[i] + items[i]->GetMinSizeWithBorder().x - items[i]->GetMinSize().x;
+        const int height = items[i]->GetFlag() & wxEXPAND ? m_size.y : items[i]->GetMinSizeWithBorder().y;
+        items[i]->SetDimension(wxPoint(x, m_position.y), wxSize(outer, height));
+        x += outer;
+    }
+}
 
 wxPanel* new_screen_panel(wxWindow* parent)
 {
@@ -15,9 +65,16 @@ wxPanel* new_screen_panel(wxWindow* parent)
     return p;
 }
 
-void add_to_row(wxBoxSizer* row, wxWindow* control)
+void add_to_row(ScreenRow* row, wxWindow* control)
 {
     row->Add(control, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
+}
+
+void set_screen_row(wxPanel* panel, ScreenRow* row)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row, 1, wxEXPAND);
+    panel->SetSizer(column);
 }
 
 wxString to_display(std::string_view utf8)

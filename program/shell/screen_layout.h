@@ -1,5 +1,5 @@
 // The layout every screen shares: a white panel with one row of controls,
-// each stretched alike with a 5-pixel border.
+// each stretched alike with a 5-pixel border, and the row kept on the screen.
 #pragma once
 
 #include <string_view>
@@ -10,12 +10,27 @@
 
 namespace program {
 
+// A screen's row of controls. Given at least the width it asks for, it is a
+// plain horizontal box sizer: every control alike. Given less (a window held
+// to a narrow screen), it shares the width as share_row_width does: no control
+// below its best width while they all fit, text fields and lists giving up
+// width first, and every control inside the row whatever its width.
+class ScreenRow : public wxBoxSizer {
+public:
+    ScreenRow() : wxBoxSizer(wxHORIZONTAL) {}
+
+    void RepositionChildren(const wxSize& minimum) override;
+};
+
 // A new screen panel: a fresh identifier, wxWANTS_CHARS only, white background,
 // placed in the parent's sizer when it has one.
 wxPanel* new_screen_panel(wxWindow* parent);
 
 // Adds a control to the row with proportion 1, wxEXPAND | wxALIGN_LEFT | wxALL, border 5.
-void add_to_row(wxBoxSizer* row, wxWindow* control);
+void add_to_row(ScreenRow* row, wxWindow* control);
+
+// Gives the panel its sizer: one column holding the row, which fills it.
+void set_screen_row(wxPanel* panel, ScreenRow* row);
 
 // Shows UTF-8 bytes as the text they encode (see display_text).
 wxString to_display(std::string_view utf8);

@@ -1,0 +1,28 @@
+// How one row of controls shares a width narrower than the row asks for.
+// Arithmetic on widths alone: no toolkit, no display.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace program {
+
+// One control of a row, in pixels, borders left out.
+struct RowControl {
+    int best = 0;    // the width at which nothing of it is cut
+    int usable = 0;  // the narrowest width at which it still serves whole (at most `best`)
+    int least = 0;   // the narrowest width it can be drawn at at all (at most `usable`)
+};
+
+// The width of each control when the row has `width` pixels for its controls.
+// The widths add up to `width`, in this order of preference:
+// - room for every control at the widest one's best width: equal shares;
+// - room for every best width: none below its best, the others level and equal;
+// - room for every usable width: controls whose usable width is below their
+//   best give up width, the widest first, down to their usable width;
+// - room for every least width: every control gives up width, the widest
+//   first, down to its least width;
+// - less: every control at its least width (then they add up to more).
+[[nodiscard]] std::vector<int> share_row_width(std::span<const RowControl> controls, int width);
+
+}  // namespace program
