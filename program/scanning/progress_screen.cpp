@@ -19,12 +19,12 @@ void Mywin::searchscreen()
     scanner.reset();  // the next tick compiles this search's pattern
     auto* row = new ScreenRow();
 
-    add_to_row(row, new wxStaticText(p, -1, "Searching."));
+    add_to_row(row, new_label(p, "Searching."));
     progress = new wxGauge(p, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
                            wxDefaultValidator, "Search Progress.");
     progress->SetCanFocus(true);  // a GTK gauge takes no keyboard focus otherwise
     add_to_row(row, progress);
-    add_to_row(row, new wxStaticText(p, -1, "Progress"));
+    add_to_row(row, new_label(p, "Progress"));
     t4 = new wxTextCtrl(p, wxID_ANY);
     t4->SetName("File count.");
     add_to_row(row, t4);

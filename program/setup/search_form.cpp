@@ -16,11 +16,11 @@ void Mywin::mainscreen()
     panel = new_screen_panel(this);
     auto* row = new ScreenRow();
 
-    add_to_row(row, new wxStaticText(panel, wxID_ANY, "Search string."));
+    add_to_row(row, new_label(panel, "Search string."));
     t2 = new wxTextCtrl(panel, wxID_ANY);
     t2->SetName("Search String.");
     add_to_row(row, t2);
-    add_to_row(row, new wxStaticText(panel, wxID_ANY, "Directory to search."));
+    add_to_row(row, new_label(panel, "Directory to search."));
     t1 = new wxTextCtrl(panel, wxID_ANY);
     t1->SetName("Directory to search.");
     add_to_row(row, t1);

@@ -70,6 +70,11 @@ void add_to_row(ScreenRow* row, wxWindow* control)
     row->Add(control, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
 }
 
+wxStaticText* new_label(wxWindow* parent, const wxString& text)
+{
+    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
+}
+
 void set_screen_row(wxPanel* panel, ScreenRow* row)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);

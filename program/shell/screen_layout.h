@@ -6,6 +6,7 @@
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/string.h>
 
 namespace program {
@@ -28,6 +29,9 @@ wxPanel* new_screen_panel(wxWindow* parent);
 
 // Adds a control to the row with proportion 1, wxEXPAND | wxALIGN_LEFT | wxALL, border 5.
 void add_to_row(ScreenRow* row, wxWindow* control);
+
+// A label for the row, cut with an ellipsis, not wrapped, when its row has less room than it wants.
+wxStaticText* new_label(wxWindow* parent, const wxString& text);
 
 // Gives the panel its sizer: one column holding the row, which fills it.
 void set_screen_row(wxPanel* panel, ScreenRow* row);

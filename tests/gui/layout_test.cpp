@@ -26,7 +26,7 @@ protected:
         EXPECT_TRUE(area.Contains(window)) << "window " << text(window) << " outside the work area " << text(area);
 
         int previous_right = area.x - 1;
-        int row_y = -1;
+        int row_middle = -1;
         int first_width = -1;
         bool equal_widths = true;
         for (wxWindow* control : screen->GetChildren()) {
@@ -37,8 +37,9 @@ protected:
             EXPECT_GT(r.width, 0) << what;
             EXPECT_GT(r.x, previous_right) << what << " is out of the row's order";
             previous_right = r.GetRight();
-            if (row_y < 0) row_y = r.y;
-            EXPECT_EQ(r.y, row_y) << what << " is not in the row";
+            // One row: the same band (a single-line field on Windows is centred in it, not stretched).
+            if (row_middle < 0) row_middle = r.y + r.height / 2;
+            EXPECT_NEAR(r.y + r.height / 2, row_middle, 2) << what << " is not in the row";
 
             const bool gives_way = dynamic_cast<wxTextCtrl*>(control) || dynamic_cast<wxListCtrl*>(control);
             if (area.width >= 1366 && !gives_way)
