@@ -5,7 +5,11 @@
 // answered) and reads each screen it passes: the form, the scan screen
 // behind the summary box, the summary box itself and the results screen,
 // each list under a heading line ("form:", "scan:", "summary:", "results:").
-// Usage: msaa_reader.exe "WINDOW TITLE" [SEARCH DIRECTORY] (waits up to 30 s for each step).
+// With --layout it also reads where each screen lies, as a magnifier does: every
+// control of the row inside the work area of the window's monitor, left to
+// right; each fault is a line "outside: ..." or "out of order: ..." under the
+// screen's heading.
+// Usage: msaa_reader.exe [--layout] "WINDOW TITLE" [SEARCH DIRECTORY] (waits up to 30 s for each step).
 #include <windows.h>
 #include <oleacc.h>
 
@@ -65,11 +69,56 @@ std::vector<Control> controls(HWND top)
     return found;
 }
 
+bool layout = false;  // --layout: also check where each control lies
+
+std::string describe(HWND hwnd, const RECT& r)
+{
+    wchar_t kind[64] = {}, text[128] = {};
+    GetClassNameW(hwnd, kind, 64);
+    GetWindowTextW(hwnd, text, 128);
+    char where[96];
+    std::snprintf(where, sizeof where, " (%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
+    return utf8(kind) + " \"" + utf8(text) + "\"" + where;
+}
+
+bool inside(const RECT& r, const RECT& area)
+{
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+
+// The window and the controls of the screen it shows (the children of its
+// visible panel, in the row's order) against its monitor's work area.
+void check_layout(HWND top)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(top, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    RECT r;
+    GetWindowRect(top, &r);
+    if (!inside(r, area)) std::printf("outside: the window%s\n", describe(top, r).c_str());
+    for (HWND panel = GetWindow(top, GW_CHILD); panel; panel = GetWindow(panel, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(panel)) continue;
+        // The panel's own controls, in the order the system lists them: the row's order.
+        std::vector<HWND> row;
+        for (const Control& c : controls(panel))
+            if (GetParent(c.hwnd) == panel) row.push_back(c.hwnd);
+        LONG previous_right = area.left;
+        for (HWND c : row) {
+            GetWindowRect(c, &r);
+            if (!inside(r, area)) std::printf("outside: %s\n", describe(c, r).c_str());
+            if (r.left < previous_right || r.right <= r.left) std::printf("out of order: %s\n", describe(c, r).c_str());
+            previous_right = r.right;
+        }
+    }
+}
+
 void print(const char* heading, HWND top)
 {
     std::printf("%s\n", heading);
     for (const Control& c : controls(top))
         if (!c.name.empty()) std::printf("%s\n", utf8(c.name).c_str());
+    if (layout && std::string(heading) != "summary:") check_layout(top);
     std::fflush(stdout);
 }
 
@@ -106,8 +155,13 @@ int fail(const char* what)
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc > 1 && std::wstring(argv[1]) == L"--layout") {
+        layout = true;
+        --argc;
+        ++argv;
+    }
     if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: msaa_reader TITLE [SEARCH DIRECTORY]\n");
+        std::fprintf(stderr, "usage: msaa_reader [--layout] TITLE [SEARCH DIRECTORY]\n");
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
