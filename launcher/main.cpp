@@ -9,7 +9,7 @@
 #include <windows.h>
 #endif
 
-#include "shell/entry.h"
+#include "window/entry.h"
 
 namespace {
 

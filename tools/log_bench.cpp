@@ -10,7 +10,7 @@
 
 #include "core/result_list.h"
 #include "platform/desktop.h"
-#include "results/log_format.h"
+#include "log/log_format.h"
 
 int main(int argc, char** argv)
 {

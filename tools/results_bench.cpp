@@ -16,11 +16,11 @@
 #include <wx/wupdlock.h>
 
 #include "core/punctuation.h"
-#include "results/log_format.h"
-#include "shell/app.h"
-#include "shell/mywin.h"
-#include "shell/screen_layout.h"
-#include "shell/wxg.h"
+#include "log/log_format.h"
+#include "window/app.h"
+#include "window/mywin.h"
+#include "window/screen_layout.h"
+#include "window/wxg.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <wx/timer.h>
 
 #include "core/punctuation.h"
-#include "shell/app.h"
-#include "shell/mywin.h"
-#include "shell/wxg.h"
+#include "window/app.h"
+#include "window/mywin.h"
+#include "window/wxg.h"
 
 int main(int argc, char** argv)
 {

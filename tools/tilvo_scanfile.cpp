@@ -12,7 +12,7 @@
 #include "core/diagnostic.h"
 #include "core/punctuation.h"
 #include "platform/memory.h"
-#include "results/log_format.h"
+#include "log/log_format.h"
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
 

@@ -6,7 +6,7 @@
 
 #include "desktop_stand_ins.h"
 #include "harness.h"
-#include "shell/wxg.h"
+#include "window/wxg.h"
 #include "support/listing_order.h"
 #include "support/printers.h"
 #include "support/temp_dir.h"

@@ -20,7 +20,7 @@
 
 #include "harness.h"
 #include "platform/chooser.h"
-#include "shell/app.h"
+#include "window/app.h"
 #include "support/temp_dir.h"
 
 namespace gui_test {

@@ -10,9 +10,9 @@
 #include <wx/msgdlg.h>
 
 #include "core/punctuation.h"
-#include "setup/collector.h"
-#include "shell/app.h"
-#include "shell/wxg.h"
+#include "window/collector.h"
+#include "window/app.h"
+#include "window/wxg.h"
 #include "support/shared_state.h"
 
 namespace gui_test {

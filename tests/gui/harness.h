@@ -14,8 +14,8 @@
 #include <wx/button.h>
 #include <wx/modalhook.h>
 
-#include "shell/mywin.h"
-#include "shell/wxg.h"
+#include "window/mywin.h"
+#include "window/wxg.h"
 
 namespace gui_test {
 

@@ -8,7 +8,7 @@
 
 #include "desktop_stand_ins.h"
 #include "harness.h"
-#include "shell/wxg.h"
+#include "window/wxg.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/printers.h"

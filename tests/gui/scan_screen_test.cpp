@@ -5,7 +5,7 @@
 
 #include "desktop_stand_ins.h"
 #include "harness.h"
-#include "shell/wxg.h"
+#include "window/wxg.h"
 #include "support/temp_dir.h"
 #include "support/printers.h"
 

@@ -4,7 +4,7 @@
 #include <wx/eventfilter.h>
 
 #include "harness.h"
-#include "shell/wxg.h"
+#include "window/wxg.h"
 #include "support/temp_dir.h"
 
 namespace gui_test {

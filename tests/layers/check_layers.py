@@ -1,70 +1,81 @@
 #!/usr/bin/env python3
-"""Checks that the library's layers point only down.
+"""Checks that the library's folders point only down.
 
-Every `#include "..."` of a file under program/ must name a file of its own
-layer or of a layer below it: core (standard library only), platform, engine,
-window. Core and engine files never include the toolkit; core files include
-neither the regex engine nor the operating system. Prints each offending
-line as FILE:LINE and fails; prints one summary line either way.
+Each folder under program/ is one tier: core (the standard library only),
+platform, the engine's stages (setup, scanning, log), window. Every
+`#include "..."` must name a file of its own tier or of a tier below it, and
+the engine's stages include each other only in their order. The toolkit is
+included only in window/ and in the platform's toolkit files (a platform
+service whose implementation includes the toolkit), and those are included
+only from window/. Core files include neither the regex engine nor the
+operating system. Prints each offending line as FILE:LINE and fails; prints
+one summary line either way.
 """
 import re
 import sys
 from pathlib import Path
 
-LAYERS = ["core", "platform", "engine", "window"]
-# Files of the feature folders that belong to the window: the screens (methods
-# of Mywin), the collector that writes g, the virtual lists.
-WINDOW_SUFFIXES = ("_screen", "_form", "_start", "_tick", "_writer")
-WINDOW_NAMES = {"collector", "virtual_list"}
+# The folders from the bottom up; the engine's stages are one tier, in this order.
+FOLDERS = ["core", "platform", "setup", "scanning", "log", "window"]
+TIER = {"core": 0, "platform": 1, "setup": 2, "scanning": 2, "log": 2, "window": 3}
+TIERS = ["core", "platform", "engine", "window"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SYSTEM_OF_OS = re.compile(r"^(windows\.h|shellapi\.h|unistd\.h|fcntl\.h|dirent\.h|iconv\.h|spawn\.h|langinfo\.h|"
                           r"locale\.h|sys/.*|gtk/.*)$")
 
 
-def layer_of(relative: Path) -> int:
-    folder, stem = relative.parts[0], relative.stem
-    if folder == "core":
-        return 0
-    if folder == "platform":
-        return 1
-    if folder == "shell":
-        return 3
-    if stem.endswith(WINDOW_SUFFIXES) or stem in WINDOW_NAMES:
-        return 3
-    return 2
+def includes(path: Path):
+    for number, text in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+        match = INCLUDE.match(text)
+        if match:
+            yield number, match.group(1), match.group(2)
 
 
-def a(layer: int) -> str:
-    return ("an " if LAYERS[layer][0] in "aeiou" else "a ") + LAYERS[layer]
+def toolkit_headers(program: Path) -> set:
+    """The platform's headers whose implementation, on some system, includes the toolkit."""
+    found = set()
+    for source in (program / "platform").glob("*.cpp"):
+        if any(quote == "<" and name.startswith("wx/") for _, quote, name in includes(source)):
+            found.add("platform/" + source.stem.split("_")[0] + ".h")
+    return found
+
+
+def a(tier: int) -> str:
+    return ("an " if TIERS[tier][0] in "aeiou" else "a ") + TIERS[tier]
 
 
 def main() -> int:
     program = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2] / "program")
     faults = []
+    toolkit = toolkit_headers(program)
     files = sorted(p for p in program.rglob("*") if p.suffix in (".h", ".cpp"))
     for path in files:
         relative = path.relative_to(program)
-        layer = layer_of(relative)
-        for number, text in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
-            match = INCLUDE.match(text)
-            if not match:
-                continue
-            quote, name = match.groups()
+        folder = relative.parts[0]
+        if folder not in TIER:
+            faults.append(f"program/{relative}: a folder that is no tier ({folder})")
+            continue
+        tier = TIER[folder]
+        for number, quote, name in includes(path):
             where = f"program/{relative}:{number}"
             if quote == '"':
-                target = program / name
-                if not target.exists():
+                if not (program / name).exists():
                     continue  # a file beside it that is no project header
-                if layer_of(Path(name)) > layer:
-                    faults.append(f"{where}: {a(layer)} file includes {name}, "
-                                  f"which is {LAYERS[layer_of(Path(name))]}")
-            elif layer in (0, 2) and name.startswith("wx/"):
-                faults.append(f"{where}: {a(layer)} file includes the toolkit ({name})")
-            elif layer == 0 and (name.startswith("pcre2") or SYSTEM_OF_OS.match(name)):
+                target = Path(name).parts[0]
+                if TIER.get(target, 0) > tier or (TIER.get(target) == tier == 2 and
+                                                  FOLDERS.index(target) > FOLDERS.index(folder)):
+                    faults.append(f"{where}: {folder}/ includes {name}, which is above it")
+                elif name in toolkit and folder not in ("window", "platform"):
+                    faults.append(f"{where}: {folder}/ includes {name}, a platform service of the toolkit's")
+            elif name.startswith("wx/") and folder not in ("window", "platform"):
+                faults.append(f"{where}: {a(tier)} file includes the toolkit ({name})")
+            elif name.startswith("wx/") and folder == "platform" and relative.suffix == ".h":
+                faults.append(f"{where}: a platform header includes the toolkit ({name})")
+            elif tier == 0 and (name.startswith("pcre2") or SYSTEM_OF_OS.match(name)):
                 faults.append(f"{where}: a core file includes <{name}>, which is not the standard library")
     for fault in faults:
         print(fault)
-    print(f"{len(files)} files checked, {len(faults)} includes point up a layer")
+    print(f"{len(files)} files checked, {len(faults)} includes point up or reach the toolkit from below")
     return 1 if faults else 0
 
 

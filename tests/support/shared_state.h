@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "shell/wxg.h"
+#include "window/wxg.h"
 
 namespace program::testing_support {
 

@@ -2,7 +2,7 @@
 // characters, every other byte as U+FFFD, one for one.
 #include <gtest/gtest.h>
 
-#include "results/display_text.h"
+#include "log/display_text.h"
 
 namespace program {
 namespace {

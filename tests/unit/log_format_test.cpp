@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "results/log_format.h"
+#include "log/log_format.h"
 #include "support/printers.h"
 
 namespace program {

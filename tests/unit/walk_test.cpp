@@ -15,9 +15,9 @@
 #endif
 
 #include "platform/files.h"
-#include "setup/collector.h"
+#include "window/collector.h"
 #include "setup/walk.h"
-#include "shell/wxg.h"
+#include "window/wxg.h"
 #include "support/listing_order.h"
 #include "support/shared_state.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
 // Shared screen building blocks, the row that shares a narrow width, and
 // byte-string display.
-#include "shell/screen_layout.h"
+#include "window/screen_layout.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,7 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "core/row_widths.h"
-#include "results/display_text.h"
+#include "log/display_text.h"
 
 namespace program {
 namespace {

@@ -1,5 +1,5 @@
 // The application object and program::main, the start-up sequence.
-#include "shell/app.h"
+#include "window/app.h"
 
 #include <stdexcept>
 
@@ -7,10 +7,10 @@
 #include "core/punctuation.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
-#include "setup/collector.h"
-#include "shell/entry.h"
-#include "shell/mywin.h"
-#include "shell/wxg.h"
+#include "window/collector.h"
+#include "window/entry.h"
+#include "window/mywin.h"
+#include "window/wxg.h"
 
 namespace program {
 

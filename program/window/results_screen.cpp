@@ -8,11 +8,11 @@
 #include "core/diagnostic.h"
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
-#include "results/log_format.h"
-#include "results/virtual_list.h"
-#include "shell/mywin.h"
-#include "shell/screen_layout.h"
-#include "shell/wxg.h"
+#include "log/log_format.h"
+#include "window/virtual_list.h"
+#include "window/mywin.h"
+#include "window/screen_layout.h"
+#include "window/wxg.h"
 
 namespace program {
 namespace {

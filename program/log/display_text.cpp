@@ -1,5 +1,5 @@
 // Strict UTF-8 decoding for display, one sequence at a time.
-#include "results/display_text.h"
+#include "log/display_text.h"
 
 #include "core/utf8.h"
 

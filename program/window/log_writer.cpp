@@ -10,9 +10,9 @@
 #include "core/make.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
-#include "results/log_format.h"
-#include "shell/mywin.h"
-#include "shell/wxg.h"
+#include "log/log_format.h"
+#include "window/mywin.h"
+#include "window/wxg.h"
 
 namespace program {
 

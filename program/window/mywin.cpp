@@ -1,6 +1,6 @@
 // The main window's own part: construction, installing a screen, leaving,
 // and the ownership of its timer.
-#include "shell/mywin.h"
+#include "window/mywin.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include <wx/sizer.h>
 
 #include "scanning/scan_file.h"
-#include "shell/app_icon.h"
+#include "window/app_icon.h"
 
 namespace program {
 

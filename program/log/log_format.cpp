@@ -1,5 +1,5 @@
 // Log lines and result labels: LF line ends, UTF-8 texts, stored bytes unchanged.
-#include "results/log_format.h"
+#include "log/log_format.h"
 
 #include <charconv>
 #include <cstring>

@@ -8,10 +8,10 @@
 #include "core/diagnostic.h"
 #include "core/make.h"
 #include "platform/files.h"
-#include "setup/collector.h"
+#include "window/collector.h"
 #include "setup/pattern.h"
-#include "shell/mywin.h"
-#include "shell/wxg.h"
+#include "window/mywin.h"
+#include "window/wxg.h"
 
 namespace program {
 namespace {

@@ -3,9 +3,9 @@
 #include <wx/msgdlg.h>
 
 #include "platform/accessibility.h"
-#include "shell/mywin.h"
-#include "shell/screen_layout.h"
-#include "shell/wxg.h"
+#include "window/mywin.h"
+#include "window/screen_layout.h"
+#include "window/wxg.h"
 
 namespace program {
 

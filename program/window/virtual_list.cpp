@@ -1,5 +1,5 @@
 // The virtual report list of the results screen: rows asked for by index.
-#include "results/virtual_list.h"
+#include "window/virtual_list.h"
 
 namespace program {
 

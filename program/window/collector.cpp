@@ -1,6 +1,6 @@
 // The worker thread's body and its one owner. Only the user-interface thread
 // starts, stops and joins it; only buildpath writes g on the worker's side.
-#include "setup/collector.h"
+#include "window/collector.h"
 
 #include <exception>
 #include <mutex>
@@ -9,7 +9,7 @@
 #include "core/diagnostic.h"
 #include "core/make.h"
 #include "setup/walk.h"
-#include "shell/wxg.h"
+#include "window/wxg.h"
 
 namespace program {
 namespace {

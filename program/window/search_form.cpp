@@ -6,8 +6,8 @@
 #include "platform/accessibility.h"
 #include "platform/chooser.h"
 #include "platform/labels.h"
-#include "shell/mywin.h"
-#include "shell/screen_layout.h"
+#include "window/mywin.h"
+#include "window/screen_layout.h"
 
 namespace program {
 

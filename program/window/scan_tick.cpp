@@ -5,8 +5,8 @@
 
 #include "core/diagnostic.h"
 #include "scanning/scan_file.h"
-#include "shell/mywin.h"
-#include "shell/wxg.h"
+#include "window/mywin.h"
+#include "window/wxg.h"
 
 namespace program {
 

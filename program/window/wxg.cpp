@@ -1,5 +1,5 @@
 // The one process-wide instance of the shared search state.
-#include "shell/wxg.h"
+#include "window/wxg.h"
 
 namespace wxg {
 

@@ -1,6 +1,6 @@
 // Decodes the icon's .ico file, which the build turns into a byte array
 // (from packaging/icons, by program/CMakeLists.txt), into one wxIconBundle.
-#include "shell/app_icon.h"
+#include "window/app_icon.h"
 
 #include <wx/icon.h>
 #include <wx/image.h>

@@ -4,9 +4,9 @@
 
 #include "platform/accessibility.h"
 #include "scanning/scan_file.h"
-#include "shell/mywin.h"
-#include "shell/screen_layout.h"
-#include "shell/wxg.h"
+#include "window/mywin.h"
+#include "window/screen_layout.h"
+#include "window/wxg.h"
 
 namespace program {
 
