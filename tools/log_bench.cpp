@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     }
     const long n = std::atol(argv[1]);
     const std::string out = argv[2];
-    wxg::ResultList results;
+    program::ResultList results;
     const std::string filler(80, 'x');
     for (long i = 0; i < n; ++i) {
         const std::string path = "/home/user/logs/server-" + std::to_string(i * 100 / n) + ".log";

@@ -40,14 +40,14 @@ int main(int argc, char** argv)
     win->t2->SetFocus();
     if (results) {
         const char* notes = "/home/user/notes/";
-        const std::vector<wxg::ResultEntry> found{
+        const std::vector<program::ResultEntry> found{
             {std::string(notes) + "shopping.txt", 2, "buy milk and bread on the way home\n"},
             {std::string(notes) + "shopping.txt", 5, "milk again, the oat one this time\n"},
             {std::string(notes) + "week/monday.txt", 14, "Remember to buy milk before the shop closes at eight\n"},
             {std::string(notes) + "week/thursday.txt", 3, "No milk needed: the fridge is full until Saturday\n"},
             {std::string(notes) + "recipes/pancakes.txt", 7, "300 ml milk, 2 eggs, 120 g flour, a pinch of salt"},
         };
-        wxg::g.results = wxg::ResultList(found);
+        wxg::g.results = program::ResultList(found);
         win->t2->SetValue("milk");
         win->wait_for_complete();  // the screen that the results replace
         win->timer->Stop();

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     program::Scanner scanner(program::prepare_pattern(trimmed),
                              program::system_scan_options(ignore_case, ignore_punctuation, one),
                              program::punctuation_set());
-    wxg::ResultList results(wxg::ResultList::default_block_bytes, program::platform::large_block);
+    program::ResultList results(program::ResultList::default_block_bytes, program::platform::large_block);
     long errors = 0;
     const long files = argc - i;
     for (; i < argc; ++i) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace wxg {
+namespace program {
 
 ResultList::ResultList(const std::vector<ResultEntry>& entries)
 {
@@ -141,4 +141,4 @@ std::vector<ResultEntry> ResultList::to_vector() const
     return out;
 }
 
-}  // namespace wxg
+}  // namespace program

@@ -12,7 +12,7 @@
 
 #include "core/memory_block.h"
 
-namespace wxg {
+namespace program {
 
 // One matching line: the scanned path, its line number from 1, and the
 // matched bytes (with the line's own line feed when it has one).
@@ -140,4 +140,4 @@ private:
     mutable bool longest_known_ = true;
 };
 
-}  // namespace wxg
+}  // namespace program

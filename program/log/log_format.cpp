@@ -16,12 +16,12 @@ std::string_view base_name(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string result_label(const wxg::ResultView& entry)
+std::string result_label(const ResultView& entry)
 {
     return make({Text{L"Line "}, entry.number, Text{L": "}, Bytes{entry.line}});
 }
 
-LongestLabels longest_labels(const wxg::ResultList& results, std::size_t cap)
+LongestLabels longest_labels(const ResultList& results, std::size_t cap)
 {
     std::string_view file;
     for (std::size_t f = 0; f < results.file_count(); ++f)
@@ -49,7 +49,7 @@ std::string log_head(const std::tm& local_time)
            make({Text{L"Run at: "}, Text{std::wstring_view(when, n)}, Text{L"\n"}});
 }
 
-bool write_log_body(std::FILE* out, const wxg::ResultList& results)
+bool write_log_body(std::FILE* out, const ResultList& results)
 {
     // The lines are joined as make joins them, straight into one buffer that
     // goes out a megabyte at a time: a call of make, or a growing string, per
@@ -78,7 +78,7 @@ bool write_log_body(std::FILE* out, const wxg::ResultList& results)
     bool first = true;  // the first entry's path differs from the last path
     char number[32] = "  Line ";
     constexpr std::size_t prefix = 7;
-    for (const wxg::ResultView entry : results) {
+    for (const ResultView entry : results) {
         if (first || entry.path != last_path) {
             put(base_name(entry.path));
             put(": ");

@@ -15,7 +15,7 @@ namespace program {
 std::string_view base_name(std::string_view path);
 
 // "Line N: " followed by the stored line, byte for byte.
-std::string result_label(const wxg::ResultView& entry);
+std::string result_label(const ResultView& entry);
 
 // The longest file name and the longest result label (by their bytes),
 // each cut to `cap` characters and without a final line end: what the
@@ -23,7 +23,7 @@ std::string result_label(const wxg::ResultView& entry);
 struct LongestLabels {
     std::string file, result;
 };
-LongestLabels longest_labels(const wxg::ResultList& results, std::size_t cap);
+LongestLabels longest_labels(const ResultList& results, std::size_t cap);
 
 // The title line and the "Run at: " line for the given local time.
 std::string log_head(const std::tm& local_time);
@@ -31,6 +31,6 @@ std::string log_head(const std::tm& local_time);
 // The count line, then for each entry its file line (when the path changes)
 // and its result line, written a megabyte at a time. Returns false when a
 // write fails.
-bool write_log_body(std::FILE* out, const wxg::ResultList& results);
+bool write_log_body(std::FILE* out, const ResultList& results);
 
 }  // namespace program

@@ -5,11 +5,11 @@
 
 class wxWindow;
 
-namespace program {
+namespace program::platform {
 
 // Every child of `screen` whose window name ends with a full stop gets that
 // name as its accessible name. A report list also gets the role of a list,
 // and the text of its focused row is announced whenever that row changes.
 void name_for_screen_readers(wxWindow* screen);
 
-}  // namespace program
+}  // namespace program::platform

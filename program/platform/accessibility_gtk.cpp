@@ -11,7 +11,7 @@
 
 #include "platform/accessibility.h"
 
-namespace program {
+namespace program::platform {
 namespace {
 
 AtkObject* accessible_of(wxWindow* window)
@@ -84,4 +84,4 @@ void name_for_screen_readers(wxWindow* screen)
     }
 }
 
-}  // namespace program
+}  // namespace program::platform

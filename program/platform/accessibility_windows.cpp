@@ -7,7 +7,7 @@
 
 #include "platform/accessibility.h"
 
-namespace program {
+namespace program::platform {
 namespace {
 
 // Answers the window's name, or `name` where one is given; nothing else.
@@ -46,4 +46,4 @@ void name_for_screen_readers(wxWindow* screen)
         give_name(top, top->GetName());
 }
 
-}  // namespace program
+}  // namespace program::platform

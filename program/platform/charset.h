@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/failure.h"
-#include "platform/files.h"
+#include "core/read_buffer.h"
 
 namespace program::platform {
 

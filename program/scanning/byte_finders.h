@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scanning/regex.h"
+#include "scanning/span.h"
 
 namespace program {
 

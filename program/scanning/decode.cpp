@@ -130,7 +130,7 @@ DropTable drop_table(std::string_view bytes)
 }
 
 Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
-                                      platform::ReadBuffer& scratch, Kernel kernel)
+                                      ReadBuffer& scratch, Kernel kernel)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     if (!drop) {

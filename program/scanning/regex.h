@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/failure.h"
+#include "scanning/span.h"
 
 // PCRE2's 8-bit types, as its header names them.
 struct pcre2_real_code_8;
@@ -25,12 +26,6 @@ namespace program {
 struct MatchLimits {
     std::uint32_t match_limit = 1'000'000;
     std::size_t jit_stack_bytes = 1 << 20;
-};
-
-// Where a match lies: [start, end).
-struct Span {
-    std::size_t start = 0, end = 0;
-    bool operator==(const Span&) const = default;
 };
 
 // What the subject of a search is.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/encoding.h"
+#include "platform/files.h"
 #include "scanning/pattern_analysis.h"
 
 namespace program {
@@ -101,7 +102,7 @@ bool Scanner::literal_as_read_possible(std::string_view pattern)
     return raw_finder_.has_value();
 }
 
-Expected<void> Scanner::scan(const std::string& path, wxg::ResultList& results)
+Expected<void> Scanner::scan(const std::string& path, ResultList& results)
 {
     const bool utf8 = options_.encoding == "UTF-8";
     if (!utf8 && !converter_->ok()) return Failure{"unknown text encoding " + options_.encoding};
@@ -114,7 +115,7 @@ Expected<void> Scanner::scan(const std::string& path, wxg::ResultList& results)
     file_.results = &results;
     file_.matching = can_match_;
     struct Rollback {
-        wxg::ResultList& results;
+        ResultList& results;
         std::size_t first;
         bool keep = false;
         ~Rollback()

@@ -12,7 +12,7 @@
 #include "core/failure.h"
 #include "core/result_list.h"
 #include "platform/charset.h"
-#include "platform/files.h"
+#include "core/read_buffer.h"
 #include "scanning/decode.h"
 #include "scanning/matcher.h"
 
@@ -68,7 +68,7 @@ public:
     // file has decoded. A failure says why: a file whose matching
     // failed (on some lines, or past the runaway bound) keeps the entries it
     // found, and a file that does not decode keeps none.
-    [[nodiscard]] Expected<void> scan(const std::string& path, wxg::ResultList& results);
+    [[nodiscard]] Expected<void> scan(const std::string& path, ResultList& results);
 
     Road road() const { return road_; }
     // How the buffer searches of this scan look for the pattern (or, on the
@@ -108,11 +108,11 @@ private:
     Road road_ = Road::line_by_line;
     DropTable drop_;
     std::optional<platform::Utf8Converter> converter_;  // only for a default encoding other than UTF-8
-    platform::ReadBuffer raw_, text_, clean_, line_;  // reused by every file of the scan
+    ReadBuffer raw_, text_, clean_, line_;  // reused by every file of the scan
 
     // What the scan knows of the file it is scanning.
     struct FileState {
-        wxg::ResultList* results = nullptr;  // where its entries go
+        ResultList* results = nullptr;  // where its entries go
         std::int64_t number = 1;             // the number of the next line taken
         bool any_line = false;
         bool matching = true;  // false once `one` is satisfied or the runaway bound is reached

@@ -32,7 +32,7 @@ void Mywin::searchscreen()
     t4->Bind(wxEVT_CHAR_HOOK, &Mywin::ppress, this);
 
     set_screen_row(p, row);
-    name_for_screen_readers(p);
+    platform::name_for_screen_readers(p);
     showpanel(p);
     replace_timer(&Mywin::handle_search);
     timer->Start(250);

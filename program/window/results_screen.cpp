@@ -77,7 +77,7 @@ void Mywin::display_results()
         info1->Select(0);
     }
     set_screen_row(p, row);
-    name_for_screen_readers(p);
+    platform::name_for_screen_readers(p);
     showpanel(p);
     info1->SetFocus();
 }

@@ -49,7 +49,7 @@ void Mywin::mainscreen()
     add_to_row(row, exit_button);
 
     set_screen_row(panel, row);
-    name_for_screen_readers(panel);
+    platform::name_for_screen_readers(panel);
     showpanel(panel);
     t2->SetFocus();
 }

@@ -21,7 +21,7 @@ void Mywin::wait_for_complete()
     t3->WriteText("Compiling files...");
     add_to_row(row, t3);
     set_screen_row(p, row);
-    name_for_screen_readers(p);
+    platform::name_for_screen_readers(p);
     showpanel(p);
     replace_timer(&Mywin::handle_wait);
     timer->Start(250);

@@ -123,7 +123,7 @@ bool default_encoding_reads_latin1()
 {
     const std::string text = "caf\xe9\n";
     program::platform::Utf8Converter converter(program::platform::default_encoding());
-    program::platform::ReadBuffer out;
+    program::ReadBuffer out;
     return converter.ok() && converter.convert(text.data(), text.size(), out) == text.size() &&
            std::string(out.data(), out.size()) == "caf\xc3\xa9\n";
 }

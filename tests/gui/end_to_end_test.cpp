@@ -45,7 +45,7 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     const std::size_t errors = latin1 ? 0 : 1;
 
     // The files in the order the walk meets them, with what each should give.
-    std::vector<wxg::ResultEntry> expected;
+    std::vector<program::ResultEntry> expected;
     for (const auto& path : files_in_listing_order(tree / "notes")) {
         if (path.ends_with("shopping.txt")) {
             expected.push_back({path, 1, "Buy milk bread\n"});

@@ -162,9 +162,9 @@ void WindowTest::tick()
     if (win->timer) win->timer->Stop();
 }
 
-void WindowTest::open_results_screen(const std::vector<wxg::ResultEntry>& results)
+void WindowTest::open_results_screen(const std::vector<program::ResultEntry>& results)
 {
-    wxg::g.results = wxg::ResultList(results);
+    wxg::g.results = program::ResultList(results);
     wxg::g.filepos = static_cast<std::int64_t>(wxg::g.results.size());
     win->wait_for_complete();  // a secondary screen for the results to replace
     win->timer->Stop();

@@ -75,7 +75,7 @@ protected:
     // Runs one scan tick by hand and keeps the real timer from adding more.
     void tick();
     // Opens the results screen for these results, as the last scan tick does.
-    void open_results_screen(const std::vector<wxg::ResultEntry>& results);
+    void open_results_screen(const std::vector<program::ResultEntry>& results);
     // The text of every row of a list.
     static std::vector<wxString> rows(wxListView* list);
 

@@ -20,7 +20,7 @@ using program::testing_support::ScopedEnv;
 using program::testing_support::native;
 using program::testing_support::read_file;
 using program::testing_support::TempDir;
-using wxg::ResultEntry;
+using program::ResultEntry;
 
 class ResultsTest : public WindowTest {
 protected:
@@ -113,7 +113,7 @@ TEST_F(ResultsTest, ColumnsFitTheirLongestLabel)
 // A million results come up at once: the rows are made only when shown.
 TEST_F(ResultsTest, AMillionResultsComeUpAndStayInStep)
 {
-    wxg::ResultList many;
+    program::ResultList many;
     for (int i = 0; i < 1000000; ++i)
         many.append("/logs/day" + std::to_string(i / 100000) + ".log", i % 100000 + 1, "entry " + std::to_string(i) + "\n");
     wxg::g.results = std::move(many);

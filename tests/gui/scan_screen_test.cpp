@@ -129,7 +129,7 @@ TEST_F(ScanScreenTest, RealTicksScanEveryFileThenSummariseAndShowResults)
     const std::vector<std::string> files{t.write("a.txt", "hello\nno\nhello, again\n"), t.write("b.txt", "nothing\n"),
                                          t / "removed.txt", t.write("c.txt", "caf\xe9 hello\n"),
                                          t.write("d.txt", "")};
-    std::vector<wxg::ResultEntry> expected{{files[0], 1, "hello\n"}, {files[0], 3, "hello again\n"}};
+    std::vector<program::ResultEntry> expected{{files[0], 1, "hello\n"}, {files[0], 3, "hello again\n"}};
     std::size_t errors = 1;  // the removed file
     if (default_encoding_reads_latin1()) expected.push_back({files[3], 1, "caf\xc3\xa9 hello\n"});
     else ++errors;

@@ -25,7 +25,7 @@ ScanOptions scan_options(ReferenceOptions o)
 ReferenceOutcome engine_search(const std::string& pattern, const ScanOptions& options, const std::string& path)
 {
     Scanner scanner(pattern, options, program::punctuation_set());
-    wxg::ResultList results(1 << 16);
+    program::ResultList results(1 << 16);
     ReferenceOutcome out;
     const auto scanned = scanner.scan(path, results);
     out.failed = !scanned.has_value();

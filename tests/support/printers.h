@@ -39,7 +39,7 @@ inline std::string quoted(std::string_view bytes)
 
 }  // namespace program::testing_support
 
-namespace wxg {
+namespace program {
 
 inline void PrintTo(const ResultView& e, std::ostream* os)
 {
@@ -52,4 +52,4 @@ inline void PrintTo(const ResultEntry& e, std::ostream* os)
     PrintTo(ResultView{e.path, e.number, e.line}, os);
 }
 
-}  // namespace wxg
+}  // namespace program

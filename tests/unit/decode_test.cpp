@@ -28,7 +28,7 @@ std::optional<std::string> normalise(std::string bytes, bool drop_punctuation)
     const DropTable table = drop_table(program::punctuation_set());
     std::optional<std::optional<std::string>> first;
     for (const Kernel kernel : available_kernels()) {
-        platform::ReadBuffer scratch;
+        ReadBuffer scratch;
         const auto decoded =
             normalise_text(bytes.data(), bytes.size(), drop_punctuation ? &table : nullptr, scratch, kernel);
         std::optional<std::string> text;
@@ -154,7 +154,7 @@ const char* const latin1_name = "ISO-8859-1";
 
 TEST(Utf8Converter, ConvertsOtherEncodingsStrictlyPieceByPiece)
 {
-    platform::ReadBuffer out;
+    ReadBuffer out;
     platform::Utf8Converter latin1(latin1_name);
     ASSERT_TRUE(latin1.ok());
     const std::string text = "caf\xe9\r\n";

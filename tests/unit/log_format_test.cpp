@@ -9,12 +9,12 @@
 namespace program {
 namespace {
 
-using wxg::ResultEntry;
+using program::ResultEntry;
 
 std::string body(const std::vector<ResultEntry>& results)
 {
     std::FILE* out = std::tmpfile();
-    EXPECT_TRUE(write_log_body(out, wxg::ResultList(results)));
+    EXPECT_TRUE(write_log_body(out, program::ResultList(results)));
     std::fflush(out);
     std::string text(static_cast<std::size_t>(std::ftell(out)), '\0');
     std::rewind(out);
@@ -95,16 +95,16 @@ TEST(LogFormat, LabelsAndBaseNames)
 // characters, without the line feed.
 TEST(LogFormat, LongestLabels)
 {
-    const wxg::ResultList results(std::vector<ResultEntry>{{"/long-directory-name/a.txt", 9, "same length\n"},
+    const program::ResultList results(std::vector<ResultEntry>{{"/long-directory-name/a.txt", 9, "same length\n"},
                                                            {"/b/longer-name.txt", 10, "same length\n"},
                                                            {"/b/longer-name.txt", 2, "short\n"},
                                                            {"/c.txt", 1, "caf\xc3\xa9 \xc3\xa9\xc3\xa9\xc3\xa9"}});
     EXPECT_EQ(longest_labels(results, 120).file, "longer-name.txt");
     EXPECT_EQ(longest_labels(results, 120).result, "Line 10: same length");
     EXPECT_EQ(longest_labels(results, 12).result, "Line 10: sam");
-    EXPECT_EQ(longest_labels(wxg::ResultList(std::vector<ResultEntry>{{"/c.txt", 1, "caf\xc3\xa9 \xc3\xa9\xc3\xa9"}}), 14).result,
+    EXPECT_EQ(longest_labels(program::ResultList(std::vector<ResultEntry>{{"/c.txt", 1, "caf\xc3\xa9 \xc3\xa9\xc3\xa9"}}), 14).result,
               "Line 1: caf\xc3\xa9 \xc3\xa9");  // characters, not bytes
-    EXPECT_EQ(longest_labels(wxg::ResultList(), 120).result, "");
+    EXPECT_EQ(longest_labels(program::ResultList(), 120).result, "");
 }
 
 }  // namespace

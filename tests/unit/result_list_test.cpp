@@ -8,7 +8,7 @@
 #include "core/result_list.h"
 #include "support/printers.h"
 
-namespace wxg {
+namespace program {
 namespace {
 
 TEST(ResultList, GivesBackTheTriplesInOrder)
@@ -73,4 +73,4 @@ TEST(ResultList, TruncateTakesBackTheLastFilesEntries)
 }
 
 }  // namespace
-}  // namespace wxg
+}  // namespace program

@@ -22,7 +22,7 @@ namespace program {
 namespace {
 
 using testing_support::TempDir;
-using wxg::ResultEntry;
+using program::ResultEntry;
 
 struct Outcome {
     std::vector<ResultEntry> results;
@@ -44,7 +44,7 @@ Outcome scan(const std::string& typed, const ScanOptions& o, const std::vector<s
     Outcome out;
     // Blocks from the system's large pages, as the application's list takes
     // them: the time bounds below count storing results as matching time.
-    wxg::ResultList results(wxg::ResultList::default_block_bytes, platform::large_block);
+    program::ResultList results(program::ResultList::default_block_bytes, platform::large_block);
     for (const auto& p : paths) out.errors += !scanner.scan(p, results).has_value();
     out.results = results.to_vector();
     return out;

@@ -1,10 +1,11 @@
-// What the file services share on every system: the reusable read buffer.
-#include "platform/files.h"
+// The reusable read buffer's growth: rarely, since fresh memory is costly to
+// touch, and keeping what it holds.
+#include "core/read_buffer.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace program::platform {
+namespace program {
 
 void ReadBuffer::reserve(std::size_t n, std::size_t limit)
 {
@@ -16,4 +17,4 @@ void ReadBuffer::reserve(std::size_t n, std::size_t limit)
     capacity_ = n;
 }
 
-}  // namespace program::platform
+}  // namespace program
