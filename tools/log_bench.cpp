@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         std::tm when{};
         const std::string head = program::log_head(when);
         if (std::fwrite(head.data(), 1, head.size(), file.get()) != head.size() ||
-            !program::write_log_body(file.get(), results) || std::fclose(file.release()) != 0)
+            !program::write_log_body(file.get(), results).has_value() || std::fclose(file.release()) != 0)
             return 1;
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

@@ -55,7 +55,12 @@ int main(int argc, char** argv)
     }
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-    if (!summary_only && !program::write_log_body(stdout, results)) return 1;
+    if (!summary_only) {
+        if (auto written = program::write_log_body(stdout, results); !written) {
+            std::cerr << "tilvo-scanfile: " << written.error().reason << '\n';
+            return 1;
+        }
+    }
     std::printf("Search complete! %ld scanned, %ld errors and %zu results.\n", files, errors, results.size());
     // Leave without taking the results apart one by one: the system frees
     // the whole process at once, and that is not the engine's work to time.

@@ -1,10 +1,12 @@
 // Log lines and result labels: LF line ends, UTF-8 texts, stored bytes unchanged.
 #include "log/log_format.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <optional>
 
 #include "core/make.h"
 
@@ -49,7 +51,7 @@ std::string log_head(const std::tm& local_time)
            make({Text{L"Run at: "}, Text{std::wstring_view(when, n)}, Text{L"\n"}});
 }
 
-bool write_log_body(std::FILE* out, const ResultList& results)
+Expected<void> write_log_body(std::FILE* out, const ResultList& results)
 {
     // The lines are joined as make joins them, straight into one buffer that
     // goes out a megabyte at a time: a call of make, or a growing string, per
@@ -57,16 +59,24 @@ bool write_log_body(std::FILE* out, const ResultList& results)
     constexpr std::size_t size = 1 << 20;
     const auto buffer = std::make_unique_for_overwrite<char[]>(size);
     std::size_t used = 0;
-    bool ok = true;
+    std::optional<Failure> failed;
+    const ResultView* entry = nullptr;  // the one being put, for the failure's words
+    auto write = [&](const char* bytes, std::size_t n) {
+        if (failed || std::fwrite(bytes, 1, n, out) == n) return;
+        const std::string what = entry ? "the entries up to line " + std::to_string(entry->number) + " of " +
+                                             std::string(entry->path)
+                                       : std::string(results.empty() ? "the number of results" : "the last entries");
+        failed = Failure{"writing " + what + " failed: " + std::strerror(errno)};
+    };
     auto flush = [&] {
-        ok = ok && std::fwrite(buffer.get(), 1, used, out) == used;
+        write(buffer.get(), used);
         used = 0;
     };
     auto put = [&](std::string_view bytes) {
         if (used + bytes.size() > size) {
             flush();
             if (bytes.size() > size) {  // a line longer than the buffer goes out on its own
-                ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+                write(bytes.data(), bytes.size());
                 return;
             }
         }
@@ -78,25 +88,28 @@ bool write_log_body(std::FILE* out, const ResultList& results)
     bool first = true;  // the first entry's path differs from the last path
     char number[32] = "  Line ";
     constexpr std::size_t prefix = 7;
-    for (const ResultView entry : results) {
-        if (first || entry.path != last_path) {
-            put(base_name(entry.path));
+    for (const ResultView e : results) {
+        entry = &e;
+        if (first || e.path != last_path) {
+            put(base_name(e.path));
             put(": ");
-            put(entry.path);
+            put(e.path);
             put("\n");
         }
         first = false;
-        last_path = entry.path;
-        char* end = std::to_chars(number + prefix, number + sizeof number - 2, entry.number).ptr;
+        last_path = e.path;
+        char* end = std::to_chars(number + prefix, number + sizeof number - 2, e.number).ptr;
         *end++ = ':';
         *end++ = ' ';
         put(std::string_view(number, static_cast<std::size_t>(end - number)));
-        put(entry.line);
+        put(e.line);
         put("\n");
-        if (!ok) return false;
+        if (failed) return *failed;
     }
+    entry = nullptr;
     flush();
-    return ok;
+    if (failed) return *failed;
+    return {};
 }
 
 }  // namespace program

@@ -1,5 +1,5 @@
-// The text of the search log and of the result labels, built with make.
-// Pure: callers decide where the bytes go.
+// The text of the search log and of the result labels, built with make, and
+// the log's body written to a stream the caller opened. No toolkit here.
 #pragma once
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.h"
 #include "core/result_list.h"
 
 namespace program {
@@ -29,8 +30,8 @@ LongestLabels longest_labels(const ResultList& results, std::size_t cap);
 std::string log_head(const std::tm& local_time);
 
 // The count line, then for each entry its file line (when the path changes)
-// and its result line, written a megabyte at a time. Returns false when a
-// write fails.
-bool write_log_body(std::FILE* out, const ResultList& results);
+// and its result line, written a megabyte at a time. A failed write stops it,
+// with a failure that says what it was writing and why it failed.
+[[nodiscard]] Expected<void> write_log_body(std::FILE* out, const ResultList& results);
 
 }  // namespace program

@@ -1,6 +1,6 @@
-// Vector searches for a few known bytes, which run far ahead of the regex
-// engine's own scan: the literal finder and the search for one byte. No
-// regex engine here.
+// Vector searches for known bytes, which run far ahead of the regex engine's
+// own scan: how common each byte is in text, the search for either of two
+// bytes, and the literal finder built on them. No regex engine here.
 #pragma once
 
 #include <cstddef>

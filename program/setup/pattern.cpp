@@ -1,4 +1,5 @@
-// Pattern preparation and its printable diagnostic form.
+// The typed search string becomes the search pattern: the spaces around it
+// trimmed, backslashes doubled, "$%*+." escaped, and ".*" left as the wildcard.
 #include "setup/pattern.h"
 
 namespace program {

@@ -29,11 +29,17 @@ void Mywin::log(wxCommandEvent&)
     const std::time_t now = std::time(nullptr);
     const std::tm local = platform::local_time(now);
     const std::string head = log_head(local);
-    const bool written = std::fwrite(head.data(), 1, head.size(), out.get()) == head.size() &&
-                         write_log_body(out.get(), wxg::g.results);
-    const bool closed = std::fclose(out.release()) == 0;
-    if (!written || !closed) {
-        diagnostic("writing the search log " + file + " failed");
+    auto fail = [&](const std::string& why) { diagnostic("cannot write the search log " + file + ": " + why); };
+    if (std::fwrite(head.data(), 1, head.size(), out.get()) != head.size()) {
+        fail(std::string("writing its head failed: ") + std::strerror(errno));
+        return;
+    }
+    if (auto written = write_log_body(out.get(), wxg::g.results); !written) {
+        fail(written.error().reason);
+        return;
+    }
+    if (std::fclose(out.release()) != 0) {
+        fail(std::string("closing it failed: ") + std::strerror(errno));
         return;
     }
     wxMessageBox("Log written successfully! Find it in your documents with the name Tilvo file Search log.txt",

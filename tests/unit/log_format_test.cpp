@@ -14,7 +14,7 @@ using program::ResultEntry;
 std::string body(const std::vector<ResultEntry>& results)
 {
     std::FILE* out = std::tmpfile();
-    EXPECT_TRUE(write_log_body(out, program::ResultList(results)));
+    EXPECT_TRUE(write_log_body(out, program::ResultList(results)).has_value());
     std::fflush(out);
     std::string text(static_cast<std::size_t>(std::ftell(out)), '\0');
     std::rewind(out);
@@ -35,6 +35,23 @@ std::tm monday_4_march_2024_at_0905()
     t.tm_yday = 63;
     return t;
 }
+
+#ifndef _WIN32
+// A full disk: the failure names the entries it was writing and the reason.
+TEST(LogFormat, FailedWriteSaysWhatItWasWriting)
+{
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    const std::string line(1000, 'x');
+    std::vector<ResultEntry> results;
+    for (std::int64_t i = 1; i <= 3000; ++i) results.push_back({"/notes/big.txt", i, line});
+    const auto written = write_log_body(full, program::ResultList(results));
+    std::fclose(full);
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().reason.rfind("writing the entries up to line ", 0), 0u) << written.error().reason;
+    EXPECT_NE(written.error().reason.find(" of /notes/big.txt failed: "), std::string::npos) << written.error().reason;
+}
+#endif
 
 TEST(LogFormat, WorkedExampleByteForByte)
 {

@@ -1,6 +1,6 @@
-// The literal finder against the regex engine: for literals of one to
-// several bytes, either case, at every offset of generated buffers, both
-// give the same first match.
+// The matcher: the literal finder against the regex engine at every offset
+// of generated buffers, what the pattern analysis proves of a table of
+// patterns, and the fast ways refusing the patterns they cannot prove.
 #include <gtest/gtest.h>
 
 #include <optional>
