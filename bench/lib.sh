@@ -3,7 +3,14 @@
 set -euo pipefail
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$bench_dir")
+source "$root/scripts/lib.sh"
 failures=0
+
+# ratio NUMERATOR DENOMINATOR: their quotient, to two decimals (three
+# significant digits below 0.1, so that a small ratio still says something).
+ratio() {
+  python3 -c 'import sys; q = float(sys.argv[1]) / float(sys.argv[2]); print("%.2f" % q if q >= 0.1 else "%.3g" % q)' "$1" "$2"
+}
 
 prepare() {
   bash "$root/scripts/install-deps" --bench
@@ -27,18 +34,19 @@ compare() {
     # Output goes to a pipe: GNU grep stops at the first match when it writes to /dev/null.
     hyperfine -N --output=pipe --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$ours" "$reference" >/dev/null 2>&1
   done
-  local ratio
-  ratio=$(python3 - "$dir" <<'PY'
+  local medians
+  medians=$(python3 - "$dir" <<'PY'
 import glob, json, statistics, sys
 ours, ref = [], []
 for f in glob.glob(sys.argv[1] + "/*.json"):
     a, b = json.load(open(f))["results"]
     ours += a["times"]; ref += b["times"]
-print("%.2f" % (statistics.median(ours) / statistics.median(ref)))
+print(statistics.median(ours), statistics.median(ref))
 PY
 )
   rm -rf "$dir"
-  report "$name" "$ratio" "$target"
+  # shellcheck disable=SC2086  # the two medians
+  report "$name" "$(ratio $medians)" "$target"
 }
 
 # same_count NAME OURS REFERENCE: the engine's result count (from its summary
