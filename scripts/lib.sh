@@ -1,6 +1,10 @@
 # Shared by the scripts (sourced, not run): installing the Debian packages that
 # are missing, a virtual display, and Wine's environment for the Windows build.
 
+# as_root: what runs a command as root: nothing for root, sudo for anyone else.
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
 # need_packages NAME...: installs those of the packages that are not installed,
 # with apt-get alone; the package lists are updated only when an install fails.
 need_packages() {
@@ -9,12 +13,21 @@ need_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
-    { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
+    { "${as_root[@]}" apt-get update -qq && "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }
+}
+
+# window_appears: succeeds once the display shows a window named "Tilvo File
+# Searcher.", within 30 s (a Windows copy's first start under Wine is slow).
+window_appears() {
+  local _
+  for _ in $(seq 60); do
+    xdotool search --name '^Tilvo File Searcher\.$' >/dev/null 2>&1 && return 0
+    sleep 0.5
+  done
+  return 1
 }
 
 # in_virtual_display COMMAND...: runs the command in a private X server,
