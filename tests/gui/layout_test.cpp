@@ -42,8 +42,9 @@ protected:
             EXPECT_NEAR(r.y + r.height / 2, row_middle, 2) << what << " is not in the row";
 
             const bool gives_way = dynamic_cast<wxTextCtrl*>(control) || dynamic_cast<wxListCtrl*>(control);
-            if (area.width >= 1366 && !gives_way)
+            if (area.width >= 1366 && !gives_way) {
                 EXPECT_GE(r.width, control->GetBestSize().x) << what << " is narrower than its best width";
+            }
             if (first_width < 0) first_width = r.width;
             equal_widths = equal_widths && std::abs(r.width - first_width) <= 1;
         }
@@ -55,8 +56,7 @@ protected:
 
     static std::string text(const wxRect& r)
     {
-        return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
-               std::to_string(r.height) + ")";
+        return wxString::Format("(%d, %d, %d x %d)", r.x, r.y, r.width, r.height).utf8_string();
     }
 };
 

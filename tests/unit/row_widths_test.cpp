@@ -82,11 +82,18 @@ TEST(RowWidths, PromisesHoldForRandomRows)
         EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), std::max(width, least_total));
         for (std::size_t i = 0; i < controls.size(); ++i) {
             EXPECT_GE(widths[i], controls[i].least) << "control " << i;
-            if (width >= best_total) EXPECT_GE(widths[i], controls[i].best) << "control " << i;
-            if (width >= usable_total) EXPECT_GE(widths[i], controls[i].usable) << "control " << i;
-            if (width < best_total) EXPECT_LE(widths[i], controls[i].best) << "control " << i;
-            if (width >= usable_total && width < best_total && controls[i].usable == controls[i].best)
+            if (width >= best_total) {
+                EXPECT_GE(widths[i], controls[i].best) << "control " << i;
+            }
+            if (width >= usable_total) {
+                EXPECT_GE(widths[i], controls[i].usable) << "control " << i;
+            }
+            if (width < best_total) {
+                EXPECT_LE(widths[i], controls[i].best) << "control " << i;
+            }
+            if (width >= usable_total && width < best_total && controls[i].usable == controls[i].best) {
                 EXPECT_EQ(widths[i], controls[i].best) << "a fixed control gave up width, control " << i;
+            }
         }
         // Where there is room to spare, no two controls above their best differ by more than a pixel.
         if (width >= best_total) {
@@ -97,7 +104,9 @@ TEST(RowWidths, PromisesHoldForRandomRows)
                     high = std::max(high, widths[i]);
                 }
             }
-            if (high > 0) EXPECT_LE(high - low, 1);
+            if (high > 0) {
+                EXPECT_LE(high - low, 1);
+            }
         }
     }
 }
