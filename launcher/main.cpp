@@ -32,7 +32,13 @@ int run()
 }  // namespace
 
 #ifdef _WIN32
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return run(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    return run();
+}
 #else
-int main() { return run(); }
+int main()
+{
+    return run();
+}
 #endif

@@ -22,18 +22,25 @@ int main(int argc, char** argv)
     int i = 1;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
         const std::string option = argv[i];
-        if (option == "--ignore-case") ignore_case = true;
-        else if (option == "--ignore-punctuation") ignore_punctuation = true;
-        else if (option == "--one") one = true;
-        else if (option == "--summary-only") summary_only = true;
-        else if (option == "--") { ++i; break; }
-        else {
+        if (option == "--ignore-case")
+            ignore_case = true;
+        else if (option == "--ignore-punctuation")
+            ignore_punctuation = true;
+        else if (option == "--one")
+            one = true;
+        else if (option == "--summary-only")
+            summary_only = true;
+        else if (option == "--") {
+            ++i;
+            break;
+        } else {
             std::cerr << "tilvo-scanfile: unknown option " << option << '\n';
             return 2;
         }
     }
     if (i >= argc) {
-        std::cerr << "usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] [--summary-only] SEARCH FILE...\n";
+        std::cerr
+            << "usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] [--summary-only] SEARCH FILE...\n";
         return 2;
     }
     const std::string trimmed = program::trim_spaces(argv[i++]);

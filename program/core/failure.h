@@ -58,11 +58,7 @@ public:
 
     // Holds a value equal to `v`.
     template <typename U>
-        requires(!std::is_same_v<U, Failure>)
-    bool operator==(const U& v) const
-    {
-        return has_value() && value() == v;
-    }
+    requires(!std::is_same_v<U, Failure>) bool operator==(const U& v) const { return has_value() && value() == v; }
 
 private:
     std::variant<T, Failure> state_;

@@ -91,9 +91,12 @@ void append_make(std::string& result, std::initializer_list<Piece> o)
 
     std::size_t estimate = 0;  // exact for bytes and ASCII texts
     for (const Piece& p : o) {
-        if (const auto* t = std::get_if<Text>(&p)) estimate += t->value.size();
-        else if (const auto* b = std::get_if<Bytes>(&p)) estimate += b->value.size();
-        else estimate += 20;
+        if (const auto* t = std::get_if<Text>(&p))
+            estimate += t->value.size();
+        else if (const auto* b = std::get_if<Bytes>(&p))
+            estimate += b->value.size();
+        else
+            estimate += 20;
     }
     result.reserve(result.size() + estimate);
     for (std::size_t i = 0; i < n; ++i) {

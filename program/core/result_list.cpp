@@ -105,7 +105,10 @@ std::size_t ResultList::longest_line() const
     return longest_;
 }
 
-ResultView ResultList::operator[](std::size_t i) const { return view(i, file_of(i), block_of(i)); }
+ResultView ResultList::operator[](std::size_t i) const
+{
+    return view(i, file_of(i), block_of(i));
+}
 
 ResultList::const_iterator::const_iterator(const ResultList* list, std::size_t index) : list_(list), index_(index)
 {
@@ -115,7 +118,10 @@ ResultList::const_iterator::const_iterator(const ResultList* list, std::size_t i
     }
 }
 
-ResultView ResultList::const_iterator::operator*() const { return list_->view(index_, file_, block_); }
+ResultView ResultList::const_iterator::operator*() const
+{
+    return list_->view(index_, file_, block_);
+}
 
 ResultList::const_iterator& ResultList::const_iterator::operator++()
 {

@@ -116,7 +116,7 @@ private:
         program::MemoryBlock memory;
         std::uint64_t base;  // offsets of this block start here
         std::size_t used;
-        std::size_t first;   // index of its first entry
+        std::size_t first;  // index of its first entry
     };
     static constexpr std::size_t chunk_bits = 16;  // entries are kept 65,536 to a chunk
     static constexpr std::size_t chunk_size = std::size_t{1} << chunk_bits;

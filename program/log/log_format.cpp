@@ -40,7 +40,8 @@ LongestLabels longest_labels(const ResultList& results, std::size_t cap)
         while (!label.empty() && (label.back() == '\n' || label.back() == '\r')) label.pop_back();
         return label;
     };
-    return {cut(std::string(file)), results.empty() ? std::string() : cut(result_label(results[results.longest_line()]))};
+    return {cut(std::string(file)),
+            results.empty() ? std::string() : cut(result_label(results[results.longest_line()]))};
 }
 
 std::string log_head(const std::tm& local_time)
@@ -63,9 +64,9 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results)
     const ResultView* entry = nullptr;  // the one being put, for the failure's words
     auto write = [&](const char* bytes, std::size_t n) {
         if (failed || std::fwrite(bytes, 1, n, out) == n) return;
-        const std::string what = entry ? "the entries up to line " + std::to_string(entry->number) + " of " +
-                                             std::string(entry->path)
-                                       : std::string(results.empty() ? "the number of results" : "the last entries");
+        const std::string what =
+            entry ? "the entries up to line " + std::to_string(entry->number) + " of " + std::string(entry->path)
+                  : std::string(results.empty() ? "the number of results" : "the last entries");
         failed = Failure{"writing " + what + " failed: " + std::strerror(errno)};
     };
     auto flush = [&] {

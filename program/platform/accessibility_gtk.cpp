@@ -59,7 +59,8 @@ void voice_rows(wxListCtrl* list, AtkObject* accessible)
     // The binding, and with it the row, lives as long as the list.
     list->Bind(wxEVT_LIST_ITEM_FOCUSED, [list, voice](wxListEvent& event) {
         event.Skip();
-        if (event.GetIndex() >= 0 && event.GetIndex() < list->GetItemCount()) voice->say(list->GetItemText(event.GetIndex()));
+        if (event.GetIndex() >= 0 && event.GetIndex() < list->GetItemCount())
+            voice->say(list->GetItemText(event.GetIndex()));
     });
     if (const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focused >= 0)
         voice->say(list->GetItemText(focused));

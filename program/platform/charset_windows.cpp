@@ -13,7 +13,8 @@ Utf8Converter::Utf8Converter(const std::string& from)
 {
     if (from.rfind("CP", 0) != 0) return;
     const unsigned long number = std::strtoul(from.c_str() + 2, nullptr, 10);
-    if (number > 0 && number < 65536 && IsValidCodePage(static_cast<UINT>(number))) code_page_ = static_cast<unsigned>(number);
+    if (number > 0 && number < 65536 && IsValidCodePage(static_cast<UINT>(number)))
+        code_page_ = static_cast<unsigned>(number);
 }
 
 Utf8Converter::~Utf8Converter() = default;

@@ -27,7 +27,10 @@ bool has_display()
     return (x && *x) || (wayland && *wayland);
 }
 
-std::string documents_dir() { return wxStandardPaths::Get().GetDocumentsDir().utf8_string(); }
+std::string documents_dir()
+{
+    return wxStandardPaths::Get().GetDocumentsDir().utf8_string();
+}
 
 std::tm local_time(std::time_t when)
 {

@@ -18,9 +18,15 @@
 
 namespace program::platform {
 
-bool has_display() { return true; }
+bool has_display()
+{
+    return true;
+}
 
-std::string documents_dir() { return (wxGetHomeDir() + "\\documents").utf8_string(); }
+std::string documents_dir()
+{
+    return (wxGetHomeDir() + "\\documents").utf8_string();
+}
 
 std::tm local_time(std::time_t when)
 {
@@ -43,8 +49,8 @@ Expected<void> open_with_default_app(const std::string& path)
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(wxString::FromUTF8(path).ToStdWstring(), ec);
     if (ec) return Failure{"cannot make the path absolute: " + ec.message()};
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", absolute.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", absolute.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32) return Failure{"no application could open it (code " + std::to_string(result) + ")"};
     return {};
 }

@@ -5,6 +5,9 @@
 
 namespace program::platform {
 
-std::string default_encoding() { return "CP" + std::to_string(GetACP()); }
+std::string default_encoding()
+{
+    return "CP" + std::to_string(GetACP());
+}
 
 }  // namespace program::platform

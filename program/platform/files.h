@@ -32,7 +32,7 @@ struct DirEntry {
     EntryKind kind;
 };
 
-struct DirIdentity {  // tells one directory from another, whatever path reached it
+struct DirIdentity {     // tells one directory from another, whatever path reached it
     bool known = false;  // false where the platform gives no identity
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -75,6 +75,5 @@ private:
     int fd_ = -1;
 #endif
 };
-
 
 }  // namespace program::platform

@@ -19,7 +19,10 @@
 
 namespace program::platform {
 
-std::wstring_view path_separator() { return L"/"; }
+std::wstring_view path_separator()
+{
+    return L"/";
+}
 
 void ensure_standard_streams()
 {
@@ -181,6 +184,5 @@ Expected<std::size_t> InputFile::read(char* into, std::size_t n)
         return Failure{std::strerror(errno)};
     }
 }
-
 
 }  // namespace program::platform

@@ -33,7 +33,10 @@ std::filesystem::path native(const std::string& utf8)
 }
 }  // namespace
 
-std::wstring_view path_separator() { return L"\\"; }
+std::wstring_view path_separator()
+{
+    return L"\\";
+}
 
 namespace {
 // The file's attributes, asked of the system itself: the C library's stat
@@ -67,7 +70,8 @@ Expected<DirListing> list_directory(const std::string& path)
     pattern += L'*';
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return Failure{std::system_category().message(static_cast<int>(GetLastError()))};
+    if (search == INVALID_HANDLE_VALUE)
+        return Failure{std::system_category().message(static_cast<int>(GetLastError()))};
     struct Closer {
         HANDLE h;
         ~Closer() { FindClose(h); }
@@ -77,9 +81,12 @@ Expected<DirListing> list_directory(const std::string& path)
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L"..") continue;
         EntryKind kind = EntryKind::regular;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) kind = EntryKind::unknown;  // a link: settled by following it
-        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) kind = EntryKind::directory;
-        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) kind = EntryKind::other;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            kind = EntryKind::unknown;  // a link: settled by following it
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            kind = EntryKind::directory;
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+            kind = EntryKind::other;
         try {
             const auto utf8 = std::filesystem::path(name).u8string();
             listing.entries.push_back({std::string(utf8.begin(), utf8.end()), kind});
@@ -87,7 +94,8 @@ Expected<DirListing> list_directory(const std::string& path)
             diagnostic("skipped a name in " + path + " that has no UTF-8 form");
         }
     } while (FindNextFileW(search, &found));
-    if (GetLastError() != ERROR_NO_MORE_FILES) return Failure{std::system_category().message(static_cast<int>(GetLastError()))};
+    if (GetLastError() != ERROR_NO_MORE_FILES)
+        return Failure{std::system_category().message(static_cast<int>(GetLastError()))};
     return listing;
 }
 
@@ -112,6 +120,5 @@ Expected<std::size_t> InputFile::read(char* into, std::size_t n)
 }
 
 void ensure_standard_streams() {}  // a windowed program has none to guard
-
 
 }  // namespace program::platform

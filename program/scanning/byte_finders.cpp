@@ -12,8 +12,14 @@
 namespace program {
 namespace {
 
-unsigned char ascii_lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
-unsigned char ascii_upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+unsigned char ascii_lower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
+unsigned char ascii_upper(unsigned char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
 
 // Where the least common byte of `literal` stands (the last of equals),
 // leaving out the position `besides`.
@@ -58,7 +64,8 @@ bool same_bytes(const char* p, std::string_view bytes, bool fold)
 {
     if (!fold) return std::memcmp(p, bytes.data(), bytes.size()) == 0;
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (ascii_lower(static_cast<unsigned char>(p[i])) != ascii_lower(static_cast<unsigned char>(bytes[i]))) return false;
+        if (ascii_lower(static_cast<unsigned char>(p[i])) != ascii_lower(static_cast<unsigned char>(bytes[i])))
+            return false;
     return true;
 }
 
@@ -142,7 +149,7 @@ std::optional<Span> LiteralFinder::find(const char* data, std::size_t n, std::si
     const std::size_t limit = n - length + rare_ + 1;
     while (from < limit) {
         const char* hit = lower_ == upper_ ? static_cast<const char*>(std::memchr(data + from, lower_, limit - from))
-                                             : find_either(data + from, limit - from, lower_, upper_);
+                                           : find_either(data + from, limit - from, lower_, upper_);
         if (!hit) return std::nullopt;
         const std::size_t candidate = static_cast<std::size_t>(hit - data) - rare_;
         if (matches_at(data + candidate)) return found(candidate);

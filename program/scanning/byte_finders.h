@@ -41,10 +41,10 @@ private:
 
     std::string bytes_;
     std::vector<std::string> variants_;
-    bool fold_ = false;  // letters are compared in either case while searching
-    std::size_t rare_ = 0;                   // where the rarest byte stands in it
-    unsigned char lower_ = 0, upper_ = 0;    // that byte, in both cases (the same when not folding)
-    std::size_t rare2_ = 0;                  // the next rarest, elsewhere in it
+    bool fold_ = false;                    // letters are compared in either case while searching
+    std::size_t rare_ = 0;                 // where the rarest byte stands in it
+    unsigned char lower_ = 0, upper_ = 0;  // that byte, in both cases (the same when not folding)
+    std::size_t rare2_ = 0;                // the next rarest, elsewhere in it
     unsigned char lower2_ = 0, upper2_ = 0;
 };
 

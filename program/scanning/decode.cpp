@@ -43,8 +43,8 @@ struct DroppedAscii {
 // with a non-ASCII byte or a lone CR, and 32 bytes before the end, so that every
 // load stays inside the input. `dropped` gives the mask of a block's dropped bytes.
 template <typename Dropped>
-void keep_blocks(const unsigned char* in, std::size_t n, unsigned char* out, std::size_t& i_ref,
-                        std::size_t& j_ref, Dropped dropped)
+void keep_blocks(const unsigned char* in, std::size_t n, unsigned char* out, std::size_t& i_ref, std::size_t& j_ref,
+                 Dropped dropped)
 {
     std::size_t i = i_ref, j = j_ref;  // locals: stores through `out` may alias anything
     const __m128i cr = _mm_set1_epi8('\r');
@@ -129,8 +129,8 @@ DropTable drop_table(std::string_view bytes)
     return table;
 }
 
-Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
-                                      ReadBuffer& scratch, Kernel kernel)
+Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop, ReadBuffer& scratch,
+                                 Kernel kernel)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     if (!drop) {

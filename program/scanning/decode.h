@@ -33,7 +33,7 @@ struct Decoded {
 // when nothing changes, otherwise the start of `scratch`) with its count of
 // line feeds. Fails when the bytes are not UTF-8.
 [[nodiscard]] Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
-                                      ReadBuffer& scratch, Kernel kernel = best_kernel());
+                                               ReadBuffer& scratch, Kernel kernel = best_kernel());
 
 // Checks that data[0, n) is strict UTF-8 and counts its LF bytes, without
 // changing anything; notes the CRs, so that text whose CRs all stand in

@@ -42,11 +42,11 @@ enum class BufferSearch {
 
 // What a pattern allows, as found before a way is picked.
 struct PatternFacts {
-    bool buffer_safe = false;                  // no match can contain a line feed
-    std::optional<std::string> literal;        // every match is these bytes (not empty), but for letter case
-    std::vector<std::string> case_variants;    // if not empty: every match is exactly one of these
-    std::optional<unsigned char> rare_first;   // every match starts with this byte, a rare one
-    bool alternatives = false;                 // 2 to 4 alternatives, each searchable alone, no first code unit known
+    bool buffer_safe = false;                 // no match can contain a line feed
+    std::optional<std::string> literal;       // every match is these bytes (not empty), but for letter case
+    std::vector<std::string> case_variants;   // if not empty: every match is exactly one of these
+    std::optional<unsigned char> rare_first;  // every match starts with this byte, a rare one
+    bool alternatives = false;                // 2 to 4 alternatives, each searchable alone, no first code unit known
 };
 
 // The fastest way that the facts allow, or `want` where they allow it (for

@@ -8,7 +8,10 @@
 namespace program {
 namespace {
 
-bool letter_or_digit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool letter_or_digit(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 int hex_digit(char c)
 {

@@ -33,10 +33,22 @@ uint32_t mode_options(RegexMode mode)
 
 }  // namespace
 
-void Regex::CodeFree::operator()(pcre2_code* c) const { pcre2_code_free(c); }
-void RegexSearch::MatchDataFree::operator()(pcre2_match_data* m) const { pcre2_match_data_free(m); }
-void RegexSearch::ContextFree::operator()(pcre2_match_context* c) const { pcre2_match_context_free(c); }
-void RegexSearch::StackFree::operator()(pcre2_jit_stack* s) const { pcre2_jit_stack_free(s); }
+void Regex::CodeFree::operator()(pcre2_code* c) const
+{
+    pcre2_code_free(c);
+}
+void RegexSearch::MatchDataFree::operator()(pcre2_match_data* m) const
+{
+    pcre2_match_data_free(m);
+}
+void RegexSearch::ContextFree::operator()(pcre2_match_context* c) const
+{
+    pcre2_match_context_free(c);
+}
+void RegexSearch::StackFree::operator()(pcre2_jit_stack* s) const
+{
+    pcre2_jit_stack_free(s);
+}
 
 Regex::Regex(std::string_view pattern, bool ignore_case, RegexMode mode)
 {
@@ -46,8 +58,8 @@ Regex::Regex(std::string_view pattern, bool ignore_case, RegexMode mode)
     if (!start_shortcuts_safe(pattern)) options |= PCRE2_NO_START_OPTIMIZE;
     int code = 0;
     PCRE2_SIZE offset = 0;
-    code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &code, &offset,
-                              cc.get()));
+    code_.reset(
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &code, &offset, cc.get()));
     if (!code_) {
         error_ = pcre2_message(code) + " at offset " + std::to_string(offset);
         return;
@@ -62,7 +74,8 @@ bool Regex::knows_first_code_unit() const
 }
 
 RegexSearch::RegexSearch(MatchLimits limits)
-    : match_data_(pcre2_match_data_create(1, nullptr)), context_(pcre2_match_context_create(nullptr)),
+    : match_data_(pcre2_match_data_create(1, nullptr)),
+      context_(pcre2_match_context_create(nullptr)),
       jit_stack_(pcre2_jit_stack_create(32 * 1024, limits.jit_stack_bytes, nullptr))
 {
     pcre2_set_match_limit(context_.get(), limits.match_limit);
@@ -72,8 +85,9 @@ RegexSearch::RegexSearch(MatchLimits limits)
 Expected<std::optional<Span>> RegexSearch::find(const Regex& regex, const char* data, std::size_t n, std::size_t offset)
 {
     const auto subject = reinterpret_cast<PCRE2_SPTR>(data);
-    const int rc = regex.jit_ ? pcre2_jit_match(regex.code_.get(), subject, n, offset, 0, match_data_.get(), context_.get())
-                              : pcre2_match(regex.code_.get(), subject, n, offset, 0, match_data_.get(), context_.get());
+    const int rc = regex.jit_
+                       ? pcre2_jit_match(regex.code_.get(), subject, n, offset, 0, match_data_.get(), context_.get())
+                       : pcre2_match(regex.code_.get(), subject, n, offset, 0, match_data_.get(), context_.get());
     if (rc == PCRE2_ERROR_NOMATCH) return std::optional<Span>();
     if (rc < 0) return Failure{pcre2_message(rc)};
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(match_data_.get());

@@ -218,8 +218,10 @@ Expected<void> Scanner::take_lines(const std::string& path, std::size_t n)
     auto matched = match_lines(path, text.data(), text.size(), first_number, form, storing);
     if (matched && empty_last_line && file_.matching) {
         const auto found = matcher_.search_line("", 0);
-        if (!found) note_failure(found.error());
-        else if (*found) add(path, file_.number, {});
+        if (!found)
+            note_failure(found.error());
+        else if (*found)
+            add(path, file_.number, {});
     }
     file_.matching_time += Clock::now() - file_.call_started;
     file_.matched_bytes += text.size();
@@ -234,8 +236,8 @@ bool Scanner::runaway(std::size_t done) const
 {
     const auto spent = file_.matching_time + (Clock::now() - file_.call_started);
     const double earned_seconds = static_cast<double>(file_.matched_bytes + done) / static_cast<double>(options_.pace);
-    return spent > options_.budget + std::chrono::duration_cast<Clock::duration>(
-                                         std::chrono::duration<double>(earned_seconds));
+    return spent >
+           options_.budget + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(earned_seconds));
 }
 
 void Scanner::add(const std::string& path, std::int64_t number, std::string_view line)
@@ -313,8 +315,10 @@ Expected<void> Scanner::match_each_line(const std::string& path, const char* dat
         std::string_view line(data + pos, end - pos);
         if (storing == Storing::rewritten) line = rewritten(line);
         const auto found = matcher_.search_line(line.data(), line.size());
-        if (!found) note_failure(found.error());
-        else if (*found) add(path, number, line);
+        if (!found)
+            note_failure(found.error());
+        else if (*found)
+            add(path, number, line);
         pos = end;
         if ((++rounds & 15) == 0 && runaway(pos)) return Failure{time_out};
     }

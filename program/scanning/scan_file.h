@@ -35,7 +35,7 @@ enum class Road {
 struct ScanOptions {
     bool ignore_case = false;
     bool ignore_punctuation = true;
-    bool one = false;  // at most one result per file
+    bool one = false;                // at most one result per file
     std::string encoding = "UTF-8";  // the system's default text encoding
     // A longer line fails its file at once: no text has such lines, and a
     // file without line ends (a disk image, a sparse file) must not fill memory.
@@ -108,12 +108,12 @@ private:
     Road road_ = Road::line_by_line;
     DropTable drop_;
     std::optional<platform::Utf8Converter> converter_;  // only for a default encoding other than UTF-8
-    ReadBuffer raw_, text_, clean_, line_;  // reused by every file of the scan
+    ReadBuffer raw_, text_, clean_, line_;              // reused by every file of the scan
 
     // What the scan knows of the file it is scanning.
     struct FileState {
         ResultList* results = nullptr;  // where its entries go
-        std::int64_t number = 1;             // the number of the next line taken
+        std::int64_t number = 1;        // the number of the next line taken
         bool any_line = false;
         bool matching = true;  // false once `one` is satisfied or the runaway bound is reached
         std::optional<Failure> match_failure;

@@ -19,7 +19,8 @@ namespace program {
 void Mywin::log(wxCommandEvent&)
 {
     const std::string folder = platform::documents_dir();
-    const std::string file = make({Bytes{folder}, Text{platform::path_separator()}, Text{L"Tilvo file Search log.txt"}});
+    const std::string file =
+        make({Bytes{folder}, Text{platform::path_separator()}, Text{L"Tilvo file Search log.txt"}});
     auto created = platform::create_file(file);
     if (!created) {
         diagnostic("cannot write the search log " + file + ": " + created.error().reason);

@@ -14,8 +14,7 @@
 namespace program {
 
 Mywin::Mywin(wxWindow* parent, const wxString& title)
-    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(350, 250), wxDEFAULT_FRAME_STYLE),
-      frame(this)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(350, 250), wxDEFAULT_FRAME_STYLE), frame(this)
 {
     SetName("Tilvo File Searcher.");
     SetIcons(app_icons());

@@ -25,15 +25,15 @@ public:
     void showpanel(wxPanel* panel);
     void endit(wxCommandEvent& event);
 
-    void mainscreen();                      // search form
+    void mainscreen();  // search form
     void browse(wxCommandEvent& event);
     void search(wxCommandEvent& event);
-    void wait_for_complete();               // waiting screen
+    void wait_for_complete();  // waiting screen
     void handle_wait(wxTimerEvent& event);
-    void searchscreen();                    // scan screen
+    void searchscreen();  // scan screen
     void ppress(wxKeyEvent& event);
     void handle_search(wxTimerEvent& event);
-    void display_results();                 // results screen
+    void display_results();  // results screen
     void change1(wxListEvent& event);
     void change2(wxListEvent& event);
     void acti(wxListEvent& event);
@@ -57,10 +57,10 @@ public:
     wxListView* info2 = nullptr;     // results: "Line N: line"
 
     // The settings of the current search, stored by search.
-    bool one = false;                // one result per file
-    std::string pattern;             // the prepared pattern (UTF-8 bytes)
-    bool case_ = false;              // ignore case
-    bool punctuation = false;        // delete punctuation before matching
+    bool one = false;          // one result per file
+    std::string pattern;       // the prepared pattern (UTF-8 bytes)
+    bool case_ = false;        // ignore case
+    bool punctuation = false;  // delete punctuation before matching
 
     std::unique_ptr<Scanner> scanner;  // the pattern compiled for the current scan
 

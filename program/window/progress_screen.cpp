@@ -20,8 +20,8 @@ void Mywin::searchscreen()
     auto* row = new ScreenRow();
 
     add_to_row(row, new_label(p, "Searching."));
-    progress = new wxGauge(p, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
-                           wxDefaultValidator, "Search Progress.");
+    progress = new wxGauge(p, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL, wxDefaultValidator,
+                           "Search Progress.");
     progress->SetCanFocus(true);  // a GTK gauge takes no keyboard focus otherwise
     add_to_row(row, progress);
     add_to_row(row, new_label(p, "Progress"));

@@ -28,8 +28,8 @@ void size_result_lists(wxListView* files, wxListView* lines, int form_width)
         const int text = list->GetTextExtent(to_display(*label)).x;
         list->SetColumnWidth(0, std::max(text + 4 * list->GetCharWidth(), width - 30));
         wxRect first_row;
-        const int row = list->GetItemCount() > 0 && list->GetItemRect(0, first_row) ? first_row.height
-                                                                                   : list->GetCharHeight() + 6;
+        const int row =
+            list->GetItemCount() > 0 && list->GetItemRect(0, first_row) ? first_row.height : list->GetCharHeight() + 6;
         list->SetInitialSize(wxSize(width, 21 * row + list->GetCharHeight() + 16));
     }
 }
@@ -45,14 +45,16 @@ void Mywin::display_results()
     const auto& results = wxg::g.results;
 
     // The rows are made from `results` when the list shows them.
-    info1 = new VirtualList(p, [&results](long i) { return to_display(base_name(results.path(static_cast<std::size_t>(i)))); });
+    info1 = new VirtualList(
+        p, [&results](long i) { return to_display(base_name(results.path(static_cast<std::size_t>(i)))); });
     add_to_row(row, info1);
     info1->InsertColumn(0, "File.");
     info1->Bind(wxEVT_LIST_ITEM_SELECTED, &Mywin::change1, this);
     info1->Bind(wxEVT_LIST_ITEM_ACTIVATED, &Mywin::acti, this);
     info1->SetName("Files.");
 
-    info2 = new VirtualList(p, [&results](long i) { return to_display(result_label(results[static_cast<std::size_t>(i)])); });
+    info2 = new VirtualList(
+        p, [&results](long i) { return to_display(result_label(results[static_cast<std::size_t>(i)])); });
     add_to_row(row, info2);
     info2->InsertColumn(0, "Result.");
     info2->Bind(wxEVT_LIST_ITEM_SELECTED, &Mywin::change2, this);

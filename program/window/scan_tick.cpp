@@ -17,8 +17,7 @@ void Mywin::handle_search(wxTimerEvent&)
     const auto total = static_cast<std::int64_t>(g.files.size());
     if (g.filepos < 0 || g.filepos >= total) return;  // no scan is running
 
-    if (!scanner)
-        scanner = std::make_unique<Scanner>(pattern, system_scan_options(case_, punctuation, one), g.dc);
+    if (!scanner) scanner = std::make_unique<Scanner>(pattern, system_scan_options(case_, punctuation, one), g.dc);
     const std::string path(g.files[static_cast<std::size_t>(g.filepos)]);
     if (const auto scanned = scanner->scan(path, g.results); !scanned) {
         ++g.errors;

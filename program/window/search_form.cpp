@@ -29,8 +29,8 @@ void Mywin::mainscreen()
     add_to_row(row, browse_button);
 
     auto check_box = [&](const char* label, const char* name) {
-        auto* box = new wxCheckBox(panel, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, name);
+        auto* box =
+            new wxCheckBox(panel, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
         platform::let_label_shrink(box);  // on a narrow screen
         add_to_row(row, box);
         return box;

@@ -28,9 +28,10 @@ struct State {
     program::PathList files;               // UTF-8 paths to scan, in collection order
     std::int64_t filepos = -1;             // -1 collecting or idle; else next file to scan
     std::optional<std::string> currently;  // the directory the worker entered last (UTF-8)
-    program::ResultList results{program::ResultList::default_block_bytes, program::platform::large_block};  // matches of the current scan, in scan order
-    std::int64_t errors = 0;               // files of the current scan that failed
-    std::mutex mutex;                      // guards files, filepos and currently while a worker runs
+    program::ResultList results{program::ResultList::default_block_bytes,
+                                program::platform::large_block};  // matches of the current scan, in scan order
+    std::int64_t errors = 0;                                      // files of the current scan that failed
+    std::mutex mutex;  // guards files, filepos and currently while a worker runs
 };
 
 extern State g;

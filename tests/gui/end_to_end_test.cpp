@@ -25,10 +25,12 @@ protected:
     {
         win->Raise();
         field->SetFocus();
-        ASSERT_TRUE(wait_for("the focus in the field", [&] { return wxWindow::FindFocus() == field; }, std::chrono::seconds(2)));
+        ASSERT_TRUE(wait_for(
+            "the focus in the field", [&] { return wxWindow::FindFocus() == field; }, std::chrono::seconds(2)));
         wxUIActionSimulator keys;
         keys.Text(text.c_str());
-        ASSERT_TRUE(wait_for("the typed text in the field", [&] { return field->GetValue() == text; }, std::chrono::seconds(5)))
+        ASSERT_TRUE(wait_for(
+            "the typed text in the field", [&] { return field->GetValue() == text; }, std::chrono::seconds(5)))
             << "typed " << field->GetValue();
     }
 };
@@ -61,8 +63,9 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     win->cb5->SetValue(true);
     win->cb7->SetValue(true);
     click("Search.");
-    ASSERT_TRUE(wait_for("the results screen", [&] { return win->info1 != nullptr && win->info1->GetParent() == win->panel2; },
-                         std::chrono::seconds(20)));
+    ASSERT_TRUE(wait_for(
+        "the results screen", [&] { return win->info1 != nullptr && win->info1->GetParent() == win->panel2; },
+        std::chrono::seconds(20)));
     ASSERT_EQ(dialogs().shown.size(), 1u);
     EXPECT_TRUE(message_box_shown(0, "Search complete.", summary(4, errors, expected.size())));
     EXPECT_EQ(wxg::g.results, expected);
@@ -77,7 +80,8 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
 
     click("Write to log.");
     ASSERT_EQ(dialogs().shown.size(), 2u);
-    EXPECT_TRUE(message_box_shown(1, "Success.", "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt"));
+    EXPECT_TRUE(message_box_shown(
+        1, "Success.", "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt"));
     const std::string log = read_file(home.documents() + native("/Tilvo file Search log.txt"));
     EXPECT_NE(log.find("Number of results: " + std::to_string(expected.size()) + ".\n"), std::string::npos);
     EXPECT_NE(log.find("  Line 3: milk again\n"), std::string::npos);
@@ -91,7 +95,8 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     // A second search shows only its own results.
     win->t2->SetValue("nothing");
     click("Search.");
-    ASSERT_TRUE(wait_for("the second search's summary", [&] { return dialogs().shown.size() == 3; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(wait_for(
+        "the second search's summary", [&] { return dialogs().shown.size() == 3; }, std::chrono::seconds(20)));
     ASSERT_NE(win->info1, nullptr);
     EXPECT_TRUE(message_box_shown(2, "Search complete.", summary(4, errors, 1)));
     EXPECT_EQ(win->info2->GetItemCount(), 1);

@@ -34,7 +34,8 @@ TEST_F(FormTest, StartsFittedCentredWithFocusInTheSearchField)
     EXPECT_EQ(win->GetName(), "Tilvo File Searcher.");
     EXPECT_EQ(win->frame, win);
     EXPECT_TRUE(win->IsShown());
-    EXPECT_TRUE(wait_for("the window fitted to the form", [&] { return win->GetSize() != wxSize(350, 250); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for(
+        "the window fitted to the form", [&] { return win->GetSize() != wxSize(350, 250); }, std::chrono::seconds(2)));
     EXPECT_EQ(win->GetClientSize(), win->panel->GetSize());  // fitted to the form
     const wxRect screen = wxDisplay(win).GetGeometry();
     const wxRect frame = win->GetRect();

@@ -79,11 +79,12 @@ testing::AssertionResult message_box_shown(std::size_t index, std::string_view c
         return testing::AssertionFailure() << "only " << shown.size() << " modal boxes were shown, not " << index + 1;
     const Shown& box = shown[index];
     const long style = box.style & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK);
-    if (box.kind == "message" && box.caption == caption && box.message == message && style == (wxOK | wxICON_INFORMATION))
+    if (box.kind == "message" && box.caption == caption && box.message == message &&
+        style == (wxOK | wxICON_INFORMATION))
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "box " << index << " was a " << box.kind << " box \"" << box.caption << "\": \""
-                                       << box.message << "\" (style " << std::hex << style << "), not \"" << caption
-                                       << "\": \"" << message << "\"";
+    return testing::AssertionFailure() << "box " << index << " was a " << box.kind << " box \"" << box.caption
+                                       << "\": \"" << box.message << "\" (style " << std::hex << style << "), not \""
+                                       << caption << "\": \"" << message << "\"";
 }
 
 std::string summary(std::size_t scanned, std::size_t errors, std::size_t results)
@@ -95,8 +96,9 @@ std::string summary(std::size_t scanned, std::size_t errors, std::size_t results
 void run_for(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
-    (void)wait_for("the time to pass", [&] { return std::chrono::steady_clock::now() >= end; },
-                   duration + std::chrono::seconds(1));
+    (void)wait_for(
+        "the time to pass", [&] { return std::chrono::steady_clock::now() >= end; },
+        duration + std::chrono::seconds(1));
 }
 
 void WindowTest::SetUp()
@@ -111,7 +113,8 @@ void WindowTest::TearDown()
 {
     program::join_collection();
     if (win && !win->IsBeingDeleted()) win->Destroy();
-    EXPECT_TRUE(wait_for("the test's window to go", [] { return wxTopLevelWindows.empty(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(wait_for(
+        "the test's window to go", [] { return wxTopLevelWindows.empty(); }, std::chrono::seconds(5)));
     dialogs().reset();
 }
 
@@ -137,7 +140,8 @@ void WindowTest::run_search(const std::string& text, const std::string& director
     win->t2->SetValue(wxString::FromUTF8(text));
     win->t1->SetValue(wxString::FromUTF8(directory));
     click("Search.");
-    ASSERT_TRUE(wait_for("the results screen", [&] { return win->info1 != nullptr; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(wait_for(
+        "the results screen", [&] { return win->info1 != nullptr; }, std::chrono::seconds(30)));
 }
 
 void WindowTest::open_scan_screen(const std::vector<std::string>& files, const std::string& pattern)

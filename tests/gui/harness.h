@@ -36,7 +36,7 @@ public:
 
     std::vector<Shown> shown;
     std::deque<std::optional<std::string>> chooser_answers;  // nullopt: Cancel
-    std::function<void(const Shown&)> on_message;  // runs while a message box is "open"
+    std::function<void(const Shown&)> on_message;            // runs while a message box is "open"
 
     void reset();
 };

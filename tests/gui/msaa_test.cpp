@@ -23,7 +23,8 @@ std::wstring accessible_name(HWND hwnd)
 {
     IAccessible* object = nullptr;
     // MinGW's import-library IID_IAccessible is not usable; __uuidof is.
-    if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object))) ||
+    if (FAILED(
+            AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object))) ||
         !object)
         return L"<no object>";
     VARIANT self;
@@ -38,7 +39,10 @@ std::wstring accessible_name(HWND hwnd)
     return text;
 }
 
-HWND handle(wxWindow* w) { return static_cast<HWND>(w->GetHWND()); }
+HWND handle(wxWindow* w)
+{
+    return static_cast<HWND>(w->GetHWND());
+}
 
 // Every child of the screen whose window name ends with a full stop answers it.
 void expect_named_children(wxWindow* screen)
@@ -94,7 +98,8 @@ TEST_F(FormScreenReaderTest, ResultListsAnswerTheirNamesAndReadTheirRows)
         item.pszText = text;
         item.cchTextMax = 256;
         SendMessageW(handle(list), LVM_GETITEMTEXTW, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&item));
-        EXPECT_EQ(std::wstring(text), list == win->info1 ? L"shopping.txt" : L"Line 1: buy milk\n");  // the label as stored
+        EXPECT_EQ(std::wstring(text),
+                  list == win->info1 ? L"shopping.txt" : L"Line 1: buy milk\n");  // the label as stored
     }
 }
 

@@ -16,11 +16,11 @@
 namespace gui_test {
 namespace {
 
-using program::testing_support::ScopedEnv;
+using program::ResultEntry;
 using program::testing_support::native;
 using program::testing_support::read_file;
+using program::testing_support::ScopedEnv;
 using program::testing_support::TempDir;
-using program::ResultEntry;
 
 class ResultsTest : public WindowTest {
 protected:
@@ -78,11 +78,15 @@ TEST_F(ResultsTest, ArrowKeysMoveBothLists)
     win->info1->SetFocus();
     wxUIActionSimulator keys;
     keys.Char(WXK_DOWN);
-    EXPECT_TRUE(wait_for("the result list to follow to row 1", [&] { return win->info2->GetFocusedItem() == 1; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for(
+        "the result list to follow to row 1", [&] { return win->info2->GetFocusedItem() == 1; },
+        std::chrono::seconds(2)));
     EXPECT_TRUE(win->info2->IsSelected(1));
     win->info2->SetFocus();
     keys.Char(WXK_DOWN);
-    EXPECT_TRUE(wait_for("the file list to follow to row 2", [&] { return win->info1->GetFocusedItem() == 2; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for(
+        "the file list to follow to row 2", [&] { return win->info1->GetFocusedItem() == 2; },
+        std::chrono::seconds(2)));
     EXPECT_TRUE(win->info1->IsSelected(2));
 }
 
@@ -115,7 +119,8 @@ TEST_F(ResultsTest, AMillionResultsComeUpAndStayInStep)
 {
     program::ResultList many;
     for (int i = 0; i < 1000000; ++i)
-        many.append("/logs/day" + std::to_string(i / 100000) + ".log", i % 100000 + 1, "entry " + std::to_string(i) + "\n");
+        many.append("/logs/day" + std::to_string(i / 100000) + ".log", i % 100000 + 1,
+                    "entry " + std::to_string(i) + "\n");
     wxg::g.results = std::move(many);
     win->wait_for_complete();
     win->timer->Stop();
@@ -235,18 +240,22 @@ TEST_F(LogTest, WritesTheLogAndConfirms)
     show({{shopping, 2, "buy milk\n"}, {shopping, 5, "milk again\n"}, {a, 1, "milk"}});
     click("Write to log.");
     ASSERT_EQ(dialogs().shown.size(), 1u);
-    EXPECT_TRUE(message_box_shown(0, "Success.",
-                                  "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt"));
+    EXPECT_TRUE(message_box_shown(
+        0, "Success.", "Log written successfully! Find it in your documents with the name Tilvo file Search log.txt"));
     const std::string file = home.documents() + native("/Tilvo file Search log.txt");
     const std::string log = read_file(file);
     EXPECT_EQ(log.rfind("Tilvo Search File log.\nRun at: ", 0), 0u) << log;
     EXPECT_EQ(after_time_line(log),
               "Number of results: 3.\n"
-              "shopping.txt: " + shopping + "\n"
-              "  Line 2: buy milk\n\n"
-              "  Line 5: milk again\n\n"
-              "a.txt: " + a + "\n"
-              "  Line 1: milk\n");
+              "shopping.txt: " +
+                  shopping +
+                  "\n"
+                  "  Line 2: buy milk\n\n"
+                  "  Line 5: milk again\n\n"
+                  "a.txt: " +
+                  a +
+                  "\n"
+                  "  Line 1: milk\n");
 
     // A second press replaces the file; the screen stays as it was.
     std::ofstream(file, std::ios::app) << "left over from before";

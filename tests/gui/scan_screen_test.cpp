@@ -65,7 +65,8 @@ TEST_F(ScanScreenTest, TabMovesBetweenGaugeAndCount)
     wxUIActionSimulator keys;
     auto press = [&](int modifiers, wxWindow* expected) {
         keys.Char(WXK_TAB, modifiers);
-        return wait_for("the focus to move", [&] { return wxWindow::FindFocus() == expected; }, std::chrono::seconds(2));
+        return wait_for(
+            "the focus to move", [&] { return wxWindow::FindFocus() == expected; }, std::chrono::seconds(2));
     };
     EXPECT_TRUE(press(wxMOD_NONE, win->t4));
     EXPECT_TRUE(press(wxMOD_NONE, win->progress));
@@ -74,8 +75,9 @@ TEST_F(ScanScreenTest, TabMovesBetweenGaugeAndCount)
     EXPECT_TRUE(win->t4->IsEmpty());  // no Tab was typed into the count
 
     // Ctrl+Tab, Alt+Tab and other keys go on to the toolkit untouched.
-    for (const auto& [code, ctrl, alt] : {std::tuple{int(WXK_TAB), true, false}, std::tuple{int(WXK_TAB), false, true},
-                                          std::tuple{int('a'), false, false}, std::tuple{int(WXK_RIGHT), false, false}}) {
+    for (const auto& [code, ctrl, alt] :
+         {std::tuple{int(WXK_TAB), true, false}, std::tuple{int(WXK_TAB), false, true},
+          std::tuple{int('a'), false, false}, std::tuple{int(WXK_RIGHT), false, false}}) {
         wxKeyEvent key(wxEVT_KEY_DOWN);
         key.m_keyCode = code;
         key.SetControlDown(ctrl);
@@ -127,12 +129,13 @@ TEST_F(ScanScreenTest, RealTicksScanEveryFileThenSummariseAndShowResults)
 {
     TempDir t;
     const std::vector<std::string> files{t.write("a.txt", "hello\nno\nhello, again\n"), t.write("b.txt", "nothing\n"),
-                                         t / "removed.txt", t.write("c.txt", "caf\xe9 hello\n"),
-                                         t.write("d.txt", "")};
+                                         t / "removed.txt", t.write("c.txt", "caf\xe9 hello\n"), t.write("d.txt", "")};
     std::vector<program::ResultEntry> expected{{files[0], 1, "hello\n"}, {files[0], 3, "hello again\n"}};
     std::size_t errors = 1;  // the removed file
-    if (default_encoding_reads_latin1()) expected.push_back({files[3], 1, "caf\xc3\xa9 hello\n"});
-    else ++errors;
+    if (default_encoding_reads_latin1())
+        expected.push_back({files[3], 1, "caf\xc3\xa9 hello\n"});
+    else
+        ++errors;
     open_scan_screen(files);
     ASSERT_TRUE(wait_for("the summary box", [&] { return !dialogs().shown.empty(); }));
     EXPECT_TRUE(message_box_shown(0, "Search complete.", summary(5, errors, expected.size())));

@@ -10,10 +10,9 @@
 namespace gui_test {
 namespace {
 
-using program::testing_support::TempDir;
 using program::Mywin;
+using program::testing_support::TempDir;
 using SearchTest = WindowTest;
-
 
 void mark_g()
 {

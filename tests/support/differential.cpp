@@ -70,7 +70,8 @@ std::string smallest_disagreeing_file(const std::string& pattern, std::string by
     // A minute at most: a pattern that makes the engines work hard makes each try slow.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     auto disagrees = [&](const std::string& candidate) {
-        return std::chrono::steady_clock::now() < deadline && first_disagreement(pattern, candidate, options, path).has_value();
+        return std::chrono::steady_clock::now() < deadline &&
+               first_disagreement(pattern, candidate, options, path).has_value();
     };
     // Whole lines first (up to and with each LF), then single bytes.
     for (bool shrunk = true; shrunk;) {
@@ -89,8 +90,10 @@ std::string smallest_disagreeing_file(const std::string& pattern, std::string by
     }
     for (std::size_t i = 0; i < bytes.size();) {
         std::string candidate = bytes.substr(0, i) + bytes.substr(i + 1);
-        if (disagrees(candidate)) bytes = std::move(candidate);
-        else ++i;
+        if (disagrees(candidate))
+            bytes = std::move(candidate);
+        else
+            ++i;
     }
     return bytes;
 }

@@ -51,7 +51,8 @@ inline std::vector<RoadChoice> every_road(const std::string& pattern, const Scan
             o.road = road;
             o.buffer_search = search;
             const Scanner probe(pattern, o, program::punctuation_set());
-            if (probe.road() != road || (road == Road::line_by_line ? search != BufferSearch::regex : probe.buffer_search() != search))
+            if (probe.road() != road ||
+                (road == Road::line_by_line ? search != BufferSearch::regex : probe.buffer_search() != search))
                 continue;  // this way cannot take the pattern
             for (const std::size_t read : reads) {
                 o.read_bytes = read;

@@ -93,10 +93,10 @@ ReferenceOutcome reference_search(std::string_view pattern, std::string_view byt
 
     int error = 0;
     PCRE2_SIZE offset = 0;
-    const uint32_t compile_options =
-        (options.ignore_case ? PCRE2_CASELESS : 0) | PCRE2_NO_START_OPTIMIZE | PCRE2_NO_AUTO_POSSESS | PCRE2_NO_DOTSTAR_ANCHOR;
-    const std::unique_ptr<pcre2_code, CodeFree> code(
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), compile_options, &error, &offset, nullptr));
+    const uint32_t compile_options = (options.ignore_case ? PCRE2_CASELESS : 0) | PCRE2_NO_START_OPTIMIZE |
+                                     PCRE2_NO_AUTO_POSSESS | PCRE2_NO_DOTSTAR_ANCHOR;
+    const std::unique_ptr<pcre2_code, CodeFree> code(pcre2_compile(
+        reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), compile_options, &error, &offset, nullptr));
     if (!code) {
         out.failed = true;  // a rejected pattern fails every file with lines
         return out;

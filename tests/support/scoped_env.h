@@ -25,8 +25,10 @@ private:
 #ifdef _WIN32
         ::_putenv_s(name, value ? value : "");
 #else
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
 #endif
     }
 

@@ -36,8 +36,10 @@ std::optional<std::string> normalise(std::string bytes, bool drop_punctuation)
             text = std::string(decoded->text);
             EXPECT_EQ(decoded->line_feeds, std::count(text->begin(), text->end(), '\n')) << name(kernel);
         }
-        if (first) EXPECT_EQ(text, *first) << name(kernel);
-        else first = text;
+        if (first)
+            EXPECT_EQ(text, *first) << name(kernel);
+        else
+            first = text;
     }
     return *first;
 }
@@ -49,7 +51,10 @@ struct DecodeCase {
     std::optional<std::string> expected;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DecodeTable : public testing::TestWithParam<DecodeCase> {};
 
@@ -64,13 +69,12 @@ const std::string long_ascii = "The quick brown fox, jumps over the lazy dog!";
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeTable,
     testing::Values(
-        DecodeCase{"lf_kept", "a\nb\n", false, "a\nb\n"},
-        DecodeCase{"crlf", "a\r\nb\r\nc", false, "a\nb\nc"},
-        DecodeCase{"lone_cr", "a\rb\r", false, "a\nb\n"},
-        DecodeCase{"mixed", "1\r\n2\r3\n\r\n", false, "1\n2\n3\n\n"},
+        DecodeCase{"lf_kept", "a\nb\n", false, "a\nb\n"}, DecodeCase{"crlf", "a\r\nb\r\nc", false, "a\nb\nc"},
+        DecodeCase{"lone_cr", "a\rb\r", false, "a\nb\n"}, DecodeCase{"mixed", "1\r\n2\r3\n\r\n", false, "1\n2\n3\n\n"},
         DecodeCase{"cr_cr_lf", "a\r\r\nb", false, "a\n\nb"},
         DecodeCase{"long_crlf", long_ascii + "\r\n" + long_ascii, false, long_ascii + "\n" + long_ascii},
-        DecodeCase{"long_lone_cr", long_ascii + "\r" + long_ascii + "\r\n", false, long_ascii + "\n" + long_ascii + "\n"},
+        DecodeCase{"long_lone_cr", long_ascii + "\r" + long_ascii + "\r\n", false,
+                   long_ascii + "\n" + long_ascii + "\n"},
         DecodeCase{"long_crlf_punctuation", long_ascii + "\r\n" + long_ascii + "\r" + long_ascii, true,
                    "The quick brown fox jumps over the lazy dog\nThe quick brown fox jumps over the lazy dog\n"
                    "The quick brown fox jumps over the lazy dog"},
@@ -88,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"surrogate", "\xed\xa0\x80", false, std::nullopt},
         DecodeCase{"past_max", "\xf4\x90\x80\x80", false, std::nullopt},
         DecodeCase{"truncated", "ok \xe2\x82", true, std::nullopt},
-        DecodeCase{"lone_continuation", "\x80", false, std::nullopt},
-        DecodeCase{"empty", "", true, ""},
+        DecodeCase{"lone_continuation", "\x80", false, std::nullopt}, DecodeCase{"empty", "", true, ""},
         DecodeCase{"many_lines", std::string(20000, '\n') + "x\n", false, std::string(20000, '\n') + "x\n"}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
@@ -165,10 +168,15 @@ TEST(Utf8Converter, ConvertsOtherEncodingsStrictlyPieceByPiece)
     out.set_size(0);
 #ifdef _WIN32
     platform::Utf8Converter split("CP932");  // Shift JIS: a lead byte, then a trail byte
-    const std::string bytes("\x82\xa0" "a", 3);
+    const std::string bytes(
+        "\x82\xa0"
+        "a",
+        3);
     EXPECT_EQ(split.convert(bytes.data(), 1, out), 0u);
     EXPECT_EQ(split.convert(bytes.data(), 3, out), 3u);
-    EXPECT_EQ(std::string(out.data(), out.size()), "\xe3\x81\x82" "a");
+    EXPECT_EQ(std::string(out.data(), out.size()),
+              "\xe3\x81\x82"
+              "a");
 #else
     platform::Utf8Converter split("UTF-16LE");
     const std::string wide("h\0i\0", 4);

@@ -27,10 +27,49 @@ public:
     // last line, or a byte that is not UTF-8.
     std::string file()
     {
-        static const std::vector<std::string> pieces{
-            "a", "A", "b", "B", "e", "E", "t", "T", "h", "H", "s", "S", "x", "X", "the", "The", "THE", " ", " ",
-            "0", "7", ",", ".", "!", "-", "(", ")", "[", "]", "{", "}", "|", "?", "*", "+", "$", "%", "\\", "^",
-            "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\t"};
+        static const std::vector<std::string> pieces{"a",
+                                                     "A",
+                                                     "b",
+                                                     "B",
+                                                     "e",
+                                                     "E",
+                                                     "t",
+                                                     "T",
+                                                     "h",
+                                                     "H",
+                                                     "s",
+                                                     "S",
+                                                     "x",
+                                                     "X",
+                                                     "the",
+                                                     "The",
+                                                     "THE",
+                                                     " ",
+                                                     " ",
+                                                     "0",
+                                                     "7",
+                                                     ",",
+                                                     ".",
+                                                     "!",
+                                                     "-",
+                                                     "(",
+                                                     ")",
+                                                     "[",
+                                                     "]",
+                                                     "{",
+                                                     "}",
+                                                     "|",
+                                                     "?",
+                                                     "*",
+                                                     "+",
+                                                     "$",
+                                                     "%",
+                                                     "\\",
+                                                     "^",
+                                                     "\xc3\xa9",
+                                                     "\xe2\x82\xac",
+                                                     "\xf0\x9f\x98\x80",
+                                                     "\t"};
         static const std::vector<std::string> invalid{"\xff", "\xc3", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80"};
         static const std::vector<std::string> ends{"\n", "\n", "\r\n", "\r"};
         std::string bytes;
@@ -45,7 +84,8 @@ public:
             if (chance(60)) bytes += pick(invalid);
             bytes += pick(ends);
         }
-        if (chance(3)) bytes += chance(4) ? std::string(";;") : pick(pieces) + pick(pieces);  // a last line without its end
+        if (chance(3))
+            bytes += chance(4) ? std::string(";;") : pick(pieces) + pick(pieces);  // a last line without its end
         return bytes;
     }
 
@@ -71,8 +111,9 @@ public:
         case 3: return literal(1 + below(4));
         case 4: {  // a group with alternatives, or a lookahead, before a repeat, all of few letters
             const std::vector<std::string> few{"a", "b", "B", "T"};
-            std::string typed = chance(4) ? "(?=" + pick(few) + ")"
-                                          : "(" + pick(few) + (chance(2) ? pick(few) : "") + "|" + (chance(2) ? pick(few) : "") + ")";
+            std::string typed =
+                chance(4) ? "(?=" + pick(few) + ")"
+                          : "(" + pick(few) + (chance(2) ? pick(few) : "") + "|" + (chance(2) ? pick(few) : "") + ")";
             typed += chance(2) ? std::string(".*") : pick(few) + "{0,}";
             return typed + pick(few);
         }
@@ -85,21 +126,26 @@ private:
 
     int below(int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(random_)); }
     bool chance(int one_in) { return below(one_in) == 0; }
-    const std::string& pick(const std::vector<std::string>& from) { return from[static_cast<std::size_t>(below(static_cast<int>(from.size())))]; }
+    const std::string& pick(const std::vector<std::string>& from)
+    {
+        return from[static_cast<std::size_t>(below(static_cast<int>(from.size())))];
+    }
 
     static std::string flip_case(std::string s)
     {
         for (char& c : s) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-            else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 32);
+            else if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + 32);
         }
         return s;
     }
 
     std::string literal(int length)
     {
-        static const std::vector<std::string> bytes{"a", "A", "b", "B", "e", "E", "t", "T", "h", "H", "s", "x", " ",
-                                                    "0", ",", ".", "-", "$", "%", "*", "+", "\\", "\xc3\xa9"};
+        static const std::vector<std::string> bytes{"a", "A", "b", "B", "e", "E", "t", "T", "h", "H",  "s",       "x",
+                                                    " ", "0", ",", ".", "-", "$", "%", "*", "+", "\\", "\xc3\xa9"};
         std::string s;
         for (int i = 0; i < length; ++i) s += pick(bytes);
         return s;
@@ -114,7 +160,9 @@ private:
         case 6:
         case 7: return std::string("(").append(expression(depth - 1)).append(chance(3) ? "|)" : ")");
         case 8:  // a group of another kind: lookahead, negative lookahead, no capture
-            return std::string(pick(std::vector<std::string>{"(?=", "(?!", "(?:"})).append(expression(depth - 1)).append(")");
+            return std::string(pick(std::vector<std::string>{"(?=", "(?!", "(?:"}))
+                .append(expression(depth - 1))
+                .append(")");
         default: return literal(1);
         }
     }

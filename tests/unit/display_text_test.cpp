@@ -14,14 +14,18 @@ TEST(DisplayText, InvalidUtf8ShowsAsReplacementCharacters)
         std::string bytes;
         std::wstring shown;
     };
-    const std::wstring astral = sizeof(wchar_t) == 2 ? std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)} : std::wstring{wchar_t(0x1F600)};
+    const std::wstring astral =
+        sizeof(wchar_t) == 2 ? std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)} : std::wstring{wchar_t(0x1F600)};
     const std::vector<Case> cases{
         {"ascii", "Line 2: buy milk\n", L"Line 2: buy milk\n"},
         {"two_bytes", "caf\xc3\xa9", L"caf\u00e9"},
         {"three_bytes", "\xe2\x82\xac 5", L"\u20ac 5"},
         {"four_bytes", "\xf0\x9f\x98\x80", astral},
         {"latin1_byte", "caf\xe9!", L"caf\uFFFD!"},
-        {"lone_continuation", "a\x80" "b", L"a\uFFFDb"},
+        {"lone_continuation",
+         "a\x80"
+         "b",
+         L"a\uFFFDb"},
         {"truncated_at_end", "ok \xe2\x82", L"ok \uFFFD\uFFFD"},
         {"overlong", "\xc0\xaf", L"\uFFFD\uFFFD"},
         {"surrogate", "\xed\xa0\x80", L"\uFFFD\uFFFD\uFFFD"},

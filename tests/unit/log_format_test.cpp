@@ -94,7 +94,8 @@ TEST(LogFormat, LongLinesAndManyLines)
     const std::string text = body(results);
     std::string expected = "Number of results: 50002.\nx.txt: /a/x.txt\n  Line 1: short\n\n  Line 2: " + long_line +
                            "\n\ny.txt: /b/y.txt\n";
-    for (int i = 0; i < 50000; ++i) expected += "  Line " + std::to_string(i + 3) + ": line " + std::to_string(i) + "\n\n";
+    for (int i = 0; i < 50000; ++i)
+        expected += "  Line " + std::to_string(i + 3) + ": line " + std::to_string(i) + "\n\n";
     EXPECT_TRUE(text == expected) << "sizes " << text.size() << " and " << expected.size();
 }
 
@@ -113,14 +114,16 @@ TEST(LogFormat, LabelsAndBaseNames)
 TEST(LogFormat, LongestLabels)
 {
     const program::ResultList results(std::vector<ResultEntry>{{"/long-directory-name/a.txt", 9, "same length\n"},
-                                                           {"/b/longer-name.txt", 10, "same length\n"},
-                                                           {"/b/longer-name.txt", 2, "short\n"},
-                                                           {"/c.txt", 1, "caf\xc3\xa9 \xc3\xa9\xc3\xa9\xc3\xa9"}});
+                                                               {"/b/longer-name.txt", 10, "same length\n"},
+                                                               {"/b/longer-name.txt", 2, "short\n"},
+                                                               {"/c.txt", 1, "caf\xc3\xa9 \xc3\xa9\xc3\xa9\xc3\xa9"}});
     EXPECT_EQ(longest_labels(results, 120).file, "longer-name.txt");
     EXPECT_EQ(longest_labels(results, 120).result, "Line 10: same length");
     EXPECT_EQ(longest_labels(results, 12).result, "Line 10: sam");
-    EXPECT_EQ(longest_labels(program::ResultList(std::vector<ResultEntry>{{"/c.txt", 1, "caf\xc3\xa9 \xc3\xa9\xc3\xa9"}}), 14).result,
-              "Line 1: caf\xc3\xa9 \xc3\xa9");  // characters, not bytes
+    EXPECT_EQ(
+        longest_labels(program::ResultList(std::vector<ResultEntry>{{"/c.txt", 1, "caf\xc3\xa9 \xc3\xa9\xc3\xa9"}}), 14)
+            .result,
+        "Line 1: caf\xc3\xa9 \xc3\xa9");  // characters, not bytes
     EXPECT_EQ(longest_labels(program::ResultList(), 120).result, "");
 }
 

@@ -13,7 +13,10 @@ struct MakeCase {
     std::string expected;
 };
 
-void PrintTo(const MakeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MakeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string join(const std::vector<Piece>& pieces)
 {
@@ -40,8 +43,7 @@ const std::string some_bytes("\x00\xff\n", 3);
 INSTANTIATE_TEST_SUITE_P(
     Cases, MakeTable,
     testing::Values(
-        MakeCase{"empty_list", {}, ""},
-        MakeCase{"lone_backslash_text", {Text{L"\\"}}, ""},
+        MakeCase{"empty_list", {}, ""}, MakeCase{"lone_backslash_text", {Text{L"\\"}}, ""},
         MakeCase{"lone_backslash_bytes", {Bytes{"\\"}}, ""},
         MakeCase{"path", {Text{L"dir"}, Text{L"\\"}, Text{L"name"}}, "dir\\name"},
         MakeCase{"empty_parent", {Text{L""}, Text{L"\\"}, Text{L"name"}}, "name"},
@@ -50,10 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         MakeCase{"second_empty_text_stays_first", {Text{L""}, Text{L""}, Text{L"\\"}, Text{L"name"}}, "\\name"},
         MakeCase{"two_backslashes_stay", {Text{L"\\\\"}, Text{L"x"}}, "\\\\x"},
         MakeCase{"backslash_not_first", {Text{L"a"}, Text{L"\\"}}, "a\\"},
-        MakeCase{"label", {Text{L"Line "}, std::int64_t{12}, Text{L": "}, Bytes{some_bytes}},
-                 "Line 12: " + some_bytes},
-        MakeCase{"negative", {std::int64_t{-3}}, "-3"},
-        MakeCase{"zero", {std::int64_t{0}}, "0"},
+        MakeCase{"label", {Text{L"Line "}, std::int64_t{12}, Text{L": "}, Bytes{some_bytes}}, "Line 12: " + some_bytes},
+        MakeCase{"negative", {std::int64_t{-3}}, "-3"}, MakeCase{"zero", {std::int64_t{0}}, "0"},
         MakeCase{"e_acute", {Text{L"\u00e9"}}, "\xc3\xa9"},
         MakeCase{"astral", {Text{L"\U0001F600"}}, "\xf0\x9f\x98\x80"}),
     [](const testing::TestParamInfo<MakeCase>& info) { return std::string(info.param.name); });

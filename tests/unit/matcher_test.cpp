@@ -20,12 +20,14 @@ TEST(Matcher, LiteralFinderFindsWhatTheRegexEngineFinds)
     std::mt19937 random(7);
     const std::string alphabet = "aAbBsS kK\n.";
     for (const bool ignore_case : {false, true}) {
-        for (const std::string literal : {"a", "S", "ab", "Sk", "aSk", "s\\.k", "bbbb", "kaSbk a", "Sk|sK", "kaS|KAs|kas"}) {
+        for (const std::string literal :
+             {"a", "S", "ab", "Sk", "aSk", "s\\.k", "bbbb", "kaSbk a", "Sk|sK", "kaS|KAs|kas"}) {
             Matcher finder(literal, ignore_case);
             Matcher engine("(" + literal + ")", ignore_case, {}, BufferSearch::regex);  // the regex engine's own search
             for (int round = 0; round < 200; ++round) {
                 std::string buffer(std::uniform_int_distribution<int>(0, 90)(random), ' ');
-                for (char& c : buffer) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+                for (char& c : buffer)
+                    c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
                 for (std::size_t offset = 0; offset <= buffer.size(); ++offset) {
                     const auto got = finder.search_buffer(buffer.data(), buffer.size(), offset);
                     const auto want = engine.search_buffer(buffer.data(), buffer.size(), offset);
@@ -114,16 +116,26 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         BufferSearch refused;
     };
     const std::vector<Case> cases{
-        {"b|B", false, BufferSearch::first_byte},        {"B?ba", false, BufferSearch::first_byte},
-        {"A?ab", false, BufferSearch::first_byte},       {"B*x", false, BufferSearch::first_byte},
-        {"B{0,2}x", false, BufferSearch::first_byte},    {"[B]x", false, BufferSearch::first_byte},
-        {"(B)x", false, BufferSearch::first_byte},       {"Bx", true, BufferSearch::first_byte},
-        {"The|the", false, BufferSearch::first_byte},    {"B|C", false, BufferSearch::first_byte},
-        {"a\\.b?", false, BufferSearch::literal},        {"a|b", false, BufferSearch::literal},
-        {"", false, BufferSearch::literal},              {"The|the", false, BufferSearch::alternatives},
-        {"b|B", false, BufferSearch::alternatives},      {"a|[^x]b", false, BufferSearch::alternatives},
-        {"a|b|c|d|e", false, BufferSearch::alternatives}, {"(a|b)c", false, BufferSearch::alternatives},
-        {"The|Then", false, BufferSearch::literal},      {"The|thy", false, BufferSearch::literal},
+        {"b|B", false, BufferSearch::first_byte},
+        {"B?ba", false, BufferSearch::first_byte},
+        {"A?ab", false, BufferSearch::first_byte},
+        {"B*x", false, BufferSearch::first_byte},
+        {"B{0,2}x", false, BufferSearch::first_byte},
+        {"[B]x", false, BufferSearch::first_byte},
+        {"(B)x", false, BufferSearch::first_byte},
+        {"Bx", true, BufferSearch::first_byte},
+        {"The|the", false, BufferSearch::first_byte},
+        {"B|C", false, BufferSearch::first_byte},
+        {"a\\.b?", false, BufferSearch::literal},
+        {"a|b", false, BufferSearch::literal},
+        {"", false, BufferSearch::literal},
+        {"The|the", false, BufferSearch::alternatives},
+        {"b|B", false, BufferSearch::alternatives},
+        {"a|[^x]b", false, BufferSearch::alternatives},
+        {"a|b|c|d|e", false, BufferSearch::alternatives},
+        {"(a|b)c", false, BufferSearch::alternatives},
+        {"The|Then", false, BufferSearch::literal},
+        {"The|thy", false, BufferSearch::literal},
     };
     for (const Case& c : cases) {
         Matcher m(c.pattern, c.ignore_case, {}, c.refused);
@@ -133,7 +145,8 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
     // And what each one does take.
     EXPECT_EQ(Matcher("Bx", false, {}, BufferSearch::first_byte).buffer_search(), BufferSearch::first_byte);
     EXPECT_EQ(Matcher("a\\.b", false, {}, BufferSearch::literal).buffer_search(), BufferSearch::literal);
-    EXPECT_EQ(Matcher("Holmes|Watson", false, {}, BufferSearch::alternatives).buffer_search(), BufferSearch::alternatives);
+    EXPECT_EQ(Matcher("Holmes|Watson", false, {}, BufferSearch::alternatives).buffer_search(),
+              BufferSearch::alternatives);
     EXPECT_EQ(Matcher("The|the", false).buffer_search(), BufferSearch::literal);
     EXPECT_FALSE(Matcher("a[\\n]b", false).buffer_safe());
 }

@@ -21,8 +21,8 @@
 namespace program {
 namespace {
 
-using testing_support::TempDir;
 using program::ResultEntry;
+using testing_support::TempDir;
 
 struct Outcome {
     std::vector<ResultEntry> results;
@@ -75,18 +75,17 @@ TEST_P(WorkedExample, FindsTheListedEntries)
     EXPECT_EQ(out.results, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, WorkedExample,
-    testing::Values(ExampleCase{true, true, false, {{1, "Hello World\n"}, {3, "hello again"}}},
-                    ExampleCase{true, true, true, {{1, "Hello World\n"}}},
-                    ExampleCase{true, false, false, {{1, "Hello, World!\n"}, {3, "hello again"}}},
-                    ExampleCase{false, true, true, {{3, "hello again"}}},
-                    ExampleCase{false, false, false, {{3, "hello again"}}}),
-    [](const testing::TestParamInfo<ExampleCase>& info) {
-        const auto& c = info.param;
-        return std::string(c.ignore_case ? "IgnoreCase" : "MatchCase") + (c.punctuation ? "_NoPunctuation" : "_Punctuation") +
-               (c.one ? "_One" : "_All");
-    });
+INSTANTIATE_TEST_SUITE_P(Options, WorkedExample,
+                         testing::Values(ExampleCase{true, true, false, {{1, "Hello World\n"}, {3, "hello again"}}},
+                                         ExampleCase{true, true, true, {{1, "Hello World\n"}}},
+                                         ExampleCase{true, false, false, {{1, "Hello, World!\n"}, {3, "hello again"}}},
+                                         ExampleCase{false, true, true, {{3, "hello again"}}},
+                                         ExampleCase{false, false, false, {{3, "hello again"}}}),
+                         [](const testing::TestParamInfo<ExampleCase>& info) {
+                             const auto& c = info.param;
+                             return std::string(c.ignore_case ? "IgnoreCase" : "MatchCase") +
+                                    (c.punctuation ? "_NoPunctuation" : "_Punctuation") + (c.one ? "_One" : "_All");
+                         });
 
 TEST(ScanFile, CountsLinesOfEveryLineEnd)
 {
@@ -133,15 +132,16 @@ TEST(ScanFile, PatternLanguage)
     const std::string file = t.write("p.txt", "cost $5\nC:\\temp\n\nfoo and bar\nfile.txt\nfileXtxt\n");
     auto lines = [&](const std::string& typed, bool punctuation = false) {
         std::vector<std::int64_t> numbers;
-        for (const auto& e : scan(typed, options(false, punctuation, false), {file}).results) numbers.push_back(e.number);
+        for (const auto& e : scan(typed, options(false, punctuation, false), {file}).results)
+            numbers.push_back(e.number);
         return numbers;
     };
-    EXPECT_EQ(lines("$"), std::vector<std::int64_t>{1});      // a literal dollar, not the line end
-    EXPECT_EQ(lines("\\"), std::vector<std::int64_t>{2});     // one literal backslash
+    EXPECT_EQ(lines("$"), std::vector<std::int64_t>{1});   // a literal dollar, not the line end
+    EXPECT_EQ(lines("\\"), std::vector<std::int64_t>{2});  // one literal backslash
     EXPECT_EQ(lines("foo.*bar"), std::vector<std::int64_t>{4});
     EXPECT_EQ(lines("file.txt"), std::vector<std::int64_t>{5});  // the dot is literal
-    EXPECT_EQ(lines(".*").size(), 6u);                        // every line, the empty one too
-    EXPECT_TRUE(lines("$", true).empty());                    // deleted punctuation never matches
+    EXPECT_EQ(lines(".*").size(), 6u);                           // every line, the empty one too
+    EXPECT_TRUE(lines("$", true).empty());                       // deleted punctuation never matches
     EXPECT_EQ(lines("^C"), std::vector<std::int64_t>{2});
     EXPECT_EQ(lines("(foo|cost) "), (std::vector<std::int64_t>{1, 4}));
 }
@@ -150,7 +150,8 @@ TEST(ScanFile, PatternLanguage)
 // buffer, that can take the pattern, reading the default amount and a few
 // bytes at a time: each must give what the plain reference search gives.
 // A disagreement names the road. Returns the reference's answer.
-Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& base, const std::vector<std::string>& files)
+Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& base,
+                                 const std::vector<std::string>& files)
 {
     // The plain reference's answer, file by file.
     const std::string pattern = prepare_pattern(trim_spaces(typed));
@@ -172,7 +173,8 @@ Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& ba
 
 // The line numbers the reference finds for `typed` in one file, once every
 // road has been checked against them.
-std::vector<std::int64_t> lines_every_road_finds(const std::string& typed, const ScanOptions& base, const std::string& file)
+std::vector<std::int64_t> lines_every_road_finds(const std::string& typed, const ScanOptions& base,
+                                                 const std::string& file)
 {
     std::vector<std::int64_t> lines;
     for (const auto& e : expect_every_road_agrees(typed, base, {file}).results) lines.push_back(e.number);
@@ -189,23 +191,25 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
         std::string typed;
         std::vector<std::int64_t> lines;
     };
-    for (const Lines& c : {Lines{"b[^x]{0,3}c", {6}}, Lines{"b[^x]?c", {6}}, Lines{"b[^ ]?c", {}}, Lines{"^cd", {2}},
-                           Lines{"^", {1, 2, 3, 4, 5, 6, 7}}, Lines{"z?", {1, 2, 3, 4, 5, 6, 7}}, Lines{"d(?=\n)", {2, 6}},
-                           Lines{"q|^x", {3, 7}}, Lines{"[[:space:]]c", {6}}, Lines{"b\tc", {}}}) {
+    for (const Lines& c :
+         {Lines{"b[^x]{0,3}c", {6}}, Lines{"b[^x]?c", {6}}, Lines{"b[^ ]?c", {}}, Lines{"^cd", {2}},
+          Lines{"^", {1, 2, 3, 4, 5, 6, 7}}, Lines{"z?", {1, 2, 3, 4, 5, 6, 7}}, Lines{"d(?=\n)", {2, 6}},
+          Lines{"q|^x", {3, 7}}, Lines{"[[:space:]]c", {6}}, Lines{"b\tc", {}}}) {
         EXPECT_EQ(lines_every_road_finds(c.typed, options(false, false, false), short_lines), c.lines)
             << "pattern " << c.typed;
     }
 
     // A few top-level alternatives, each with a known first byte, in pieces of one size.
-    std::string names = "Sherlock Holmes and Doctor Watson\nwatson alone\nHOLMES\nneither\n^cd at start\ncd\n"
-                        "xholmesx watsonwatson\nHolmes\n";
+    std::string names =
+        "Sherlock Holmes and Doctor Watson\nwatson alone\nHOLMES\nneither\n^cd at start\ncd\n"
+        "xholmesx watsonwatson\nHolmes\n";
     for (int i = 0; i < 2000; ++i) names += (i % 97 == 0 ? "and then Watson said\n" : "a line with nothing in it\n");
     for (int i = 0; i < 4000; ++i) names += i < 2000 ? "nobody\n" : "Watson\n";
     const std::string many = t.write("a.txt", names);
     for (const bool ignore_case : {false, true}) {
         for (const bool one : {false, true}) {
-            for (const std::string typed :
-                 {"Holmes|Watson", "watson|holmes|neither", "^cd|Doc?tor", "a|b|c|d|e", "Wat[a-z]on", "H.*s", "W?atson"}) {
+            for (const std::string typed : {"Holmes|Watson", "watson|holmes|neither", "^cd|Doc?tor", "a|b|c|d|e",
+                                            "Wat[a-z]on", "H.*s", "W?atson"}) {
                 ScanOptions o = options(ignore_case, false, one);
                 o.read_bytes = 7 * 585;  // pieces of whole 7-byte lines at the end, each the same size
                 expect_every_road_agrees(typed, o, {many});
@@ -214,13 +218,15 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
     }
 
     // Literals in text with punctuation, with every kind of line end.
-    const std::string text = "Hello, World!\nHel-lo World\nhello world.\nHELLO...WORLD\nHello Worl\n"
-                             "x, He,llo W!orld, y\nHelloWorld\n" + std::string(300, 'z') + " Hello World\nend";
+    const std::string text =
+        "Hello, World!\nHel-lo World\nhello world.\nHELLO...WORLD\nHello Worl\n"
+        "x, He,llo W!orld, y\nHelloWorld\n" +
+        std::string(300, 'z') + " Hello World\nend";
     std::string crlf;
     for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const std::vector<std::string> texts{t.write("lf.txt", text), t.write("mixed.txt", "a\r\nHello, World\r\n" + text),
-                                         t.write("crlf.txt", crlf), t.write("lone.txt", "Hello World\rHello World\r\n" + crlf),
-                                         t.write("end.txt", crlf + "\r\nHello World\r")};
+    const std::vector<std::string> texts{
+        t.write("lf.txt", text), t.write("mixed.txt", "a\r\nHello, World\r\n" + text), t.write("crlf.txt", crlf),
+        t.write("lone.txt", "Hello World\rHello World\r\n" + crlf), t.write("end.txt", crlf + "\r\nHello World\r")};
     for (const bool punctuation : {true, false}) {
         for (const bool ignore_case : {false, true}) {
             for (const bool one : {false, true}) {
@@ -246,7 +252,8 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::string file = t.write("piece" + std::to_string(i), pieces[i]);
         for (const bool one : {false, true}) {
-            for (const std::string typed : {"hello", "hel.*o"}) expect_every_road_agrees(typed, options(true, true, one), {file});
+            for (const std::string typed : {"hello", "hel.*o"})
+                expect_every_road_agrees(typed, options(true, true, one), {file});
         }
     }
     EXPECT_EQ(scan("hello", options(false, false, false), {t / "piece4"}).errors, 1);
@@ -264,16 +271,17 @@ TEST(ScanFile, LettersInBothCasesLoseNoLine)
         std::vector<std::int64_t> matching_case, ignoring_case;  // with punctuation kept
     };
     const std::vector<std::int64_t> b_lines{1, 2, 3, 4, 5, 8}, every_b{1, 2, 3, 4, 5, 6, 7, 8};
-    for (const Case& c : {Case{"b|B", every_b, every_b}, Case{"b|B,", {1, 2, 3, 4, 5, 6, 8}, every_b},
-                          Case{"A?ab", {1, 2, 3}, {1, 2, 3}}, Case{"B?ba", {4, 5}, {4, 5}},
-                          Case{"a|b", b_lines, every_b}, Case{"z?ba", {4, 5}, {4, 5}}, Case{"Ab|b", b_lines, every_b},
-                          Case{"(ab)?ba", {4, 5}, {4, 5}}}) {
+    for (const Case& c :
+         {Case{"b|B", every_b, every_b}, Case{"b|B,", {1, 2, 3, 4, 5, 6, 8}, every_b},
+          Case{"A?ab", {1, 2, 3}, {1, 2, 3}}, Case{"B?ba", {4, 5}, {4, 5}}, Case{"a|b", b_lines, every_b},
+          Case{"z?ba", {4, 5}, {4, 5}}, Case{"Ab|b", b_lines, every_b}, Case{"(ab)?ba", {4, 5}, {4, 5}}}) {
         for (const bool ignore_case : {false, true}) {
             for (const bool punctuation : {false, true}) {
                 std::vector<std::int64_t> want = ignore_case ? c.ignoring_case : c.matching_case;
                 if (c.typed == "b|B," && punctuation) want = ignore_case ? every_b : b_lines;  // "B," is never left
                 EXPECT_EQ(lines_every_road_finds(c.typed, options(ignore_case, punctuation, false), file), want)
-                    << c.typed << (ignore_case ? ", ignoring case" : "") << (punctuation ? ", without punctuation" : "");
+                    << c.typed << (ignore_case ? ", ignoring case" : "")
+                    << (punctuation ? ", without punctuation" : "");
             }
         }
     }
@@ -423,7 +431,8 @@ TEST(ScanFile, MatchingFailureKeepsTheOtherLinesOnlyIfTheFileDecodes)
     for (const char* typed : {".*.*.*.*.*.*x", "[^b]?.*.*.*.*.*.*x"}) {
         const Outcome out = scan(typed, options(false, false, false), {decodes, broken});
         EXPECT_EQ(out.errors, 2) << typed;
-        EXPECT_EQ(out.results, (std::vector<ResultEntry>{{decodes, 1, "x1\n"}, {decodes, 3, "x3\n"}, {decodes, 4, "x4\n"}}))
+        EXPECT_EQ(out.results,
+                  (std::vector<ResultEntry>{{decodes, 1, "x1\n"}, {decodes, 3, "x3\n"}, {decodes, 4, "x4\n"}}))
             << typed;
     }
 }

@@ -26,11 +26,14 @@ namespace program {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::TempDir;
 using testing_support::files_in_listing_order;
 using testing_support::separator;
+using testing_support::TempDir;
 
-std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+std::wstring wide(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
 
 TEST(Walk, DepthFirstInListingOrder)
 {
@@ -173,7 +176,8 @@ TEST(Walk, UnlistableDirectoryIsSkipped)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong files, 3: could not drop privileges, 4: not locked";
     ::close(err);
     // One line for the skipped directory, as find writes.
-    EXPECT_EQ(testing_support::read_file(diagnostics), "Tilvo File Searcher: cannot list " + (t / "locked") + ": Permission denied\n");
+    EXPECT_EQ(testing_support::read_file(diagnostics),
+              "Tilvo File Searcher: cannot list " + (t / "locked") + ": Permission denied\n");
 }
 
 // Far deeper than the system's limit on a path's length: every file is
