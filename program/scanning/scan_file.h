@@ -48,11 +48,11 @@ struct ScanOptions {
     std::chrono::milliseconds budget{3000};
     std::size_t pace = 1 << 20;
     std::size_t read_bytes = 256 * 1024;  // how much is read at a time
-    MatchLimits limits;
+    MatchLimits limits{};
     // For tests: this road, and this way of searching a buffer, where the
     // pattern allows them; by default the fastest that do.
-    std::optional<Road> road;
-    std::optional<BufferSearch> buffer_search;
+    std::optional<Road> road{};
+    std::optional<BufferSearch> buffer_search{};
 };
 
 // The options a scan of this machine uses: its default encoding.

@@ -8,8 +8,20 @@
 #include <string_view>
 
 #include "core/result_list.h"
+#include "scanning/utf8_check.h"
 
 namespace program::testing_support {
+
+// A kernel's name, for a failure message.
+inline const char* kernel_name(Kernel kernel)
+{
+    switch (kernel) {
+    case Kernel::bytewise: return "bytewise";
+    case Kernel::sse2: return "SSE2";
+    case Kernel::avx2: return "AVX2";
+    }
+    return "?";
+}
 
 // `bytes` in double quotes, with \n, \r, \t, \", \\ and \xNN for every other
 // byte that is not printable ASCII.

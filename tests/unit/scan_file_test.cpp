@@ -29,15 +29,6 @@ struct Outcome {
     int errors = 0;
 };
 
-ScanOptions options(bool ignore_case, bool punctuation, bool one)
-{
-    ScanOptions o;
-    o.ignore_case = ignore_case;
-    o.ignore_punctuation = punctuation;
-    o.one = one;
-    return o;
-}
-
 Outcome scan(const std::string& typed, const ScanOptions& o, const std::vector<std::string>& paths)
 {
     Scanner scanner(prepare_pattern(trim_spaces(typed)), o, program::punctuation_set());
@@ -68,7 +59,8 @@ TEST_P(WorkedExample, FindsTheListedEntries)
     TempDir t;
     const std::string file = t.write("a.txt", "Hello, World!\r\nsecond line\r\nhello again");
     const auto& c = GetParam();
-    const Outcome out = scan("hello", options(c.ignore_case, c.punctuation, c.one), {file});
+    const Outcome out = scan(
+        "hello", ScanOptions{.ignore_case = c.ignore_case, .ignore_punctuation = c.punctuation, .one = c.one}, {file});
     EXPECT_EQ(out.errors, 0);
     std::vector<ResultEntry> expected;
     for (const auto& [number, line] : c.expected) expected.push_back({file, number, line});
@@ -91,7 +83,7 @@ TEST(ScanFile, CountsLinesOfEveryLineEnd)
 {
     TempDir t;
     const std::string file = t.write("ends.txt", "x1\ry2\r\nx3\nno\n\r\nx6");
-    const Outcome out = scan("x", options(false, false, false), {file});
+    const Outcome out = scan("x", ScanOptions{.ignore_punctuation = false}, {file});
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "x1\n"}, {file, 3, "x3\n"}, {file, 6, "x6"}}));
 }
 
@@ -99,8 +91,8 @@ TEST(ScanFile, OnePerFileStopsAtTheFirstMatch)
 {
     TempDir t;
     const std::string file = t.write("m.txt", "a\nmatch 2\nb\nc\nmatch 5\nd\ne\nf\nmatch 9\n");
-    EXPECT_EQ(scan("match", options(false, true, false), {file}).results.size(), 3u);
-    EXPECT_EQ(scan("match", options(false, true, true), {file}).results,
+    EXPECT_EQ(scan("match", ScanOptions{.ignore_punctuation = true}, {file}).results.size(), 3u);
+    EXPECT_EQ(scan("match", ScanOptions{.ignore_punctuation = true, .one = true}, {file}).results,
               (std::vector<ResultEntry>{{file, 2, "match 2\n"}}));
 }
 
@@ -110,7 +102,8 @@ TEST(ScanFile, FailuresCountOneErrorAndAddNothing)
     const std::string latin1 = t.write("latin1.txt", "hello\nhello caf\xe9\n");
     const std::string empty = t.write("empty.txt", "");
     const std::string good = t.write("good.txt", "hello\n");
-    const Outcome out = scan("hello", options(false, true, false), {latin1, t / "removed.txt", empty, good});
+    const Outcome out =
+        scan("hello", ScanOptions{.ignore_punctuation = true}, {latin1, t / "removed.txt", empty, good});
     EXPECT_EQ(out.errors, 2);  // the undecodable file and the removed one
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{good, 1, "hello\n"}}));
 }
@@ -121,7 +114,7 @@ TEST(ScanFile, RejectedPatternFailsEveryFileWithLines)
     const std::string empty = t.write("empty.txt", "");
     const std::string one = t.write("one.txt", "(x\n");
     const std::string two = t.write("two.txt", "a\nb");
-    const Outcome out = scan("(x", options(false, false, false), {empty, one, two});
+    const Outcome out = scan("(x", ScanOptions{.ignore_punctuation = false}, {empty, one, two});
     EXPECT_EQ(out.errors, 2);
     EXPECT_TRUE(out.results.empty());
 }
@@ -132,7 +125,7 @@ TEST(ScanFile, PatternLanguage)
     const std::string file = t.write("p.txt", "cost $5\nC:\\temp\n\nfoo and bar\nfile.txt\nfileXtxt\n");
     auto lines = [&](const std::string& typed, bool punctuation = false) {
         std::vector<std::int64_t> numbers;
-        for (const auto& e : scan(typed, options(false, punctuation, false), {file}).results)
+        for (const auto& e : scan(typed, ScanOptions{.ignore_punctuation = punctuation}, {file}).results)
             numbers.push_back(e.number);
         return numbers;
     };
@@ -181,24 +174,108 @@ std::vector<std::int64_t> lines_every_road_finds(const std::string& typed, const
     return lines;
 }
 
+// Rows of a pattern and the lines it finds in a small text, each checked on
+// every road that can take the pattern against the plain reference too.
+struct LinesCase {
+    std::string name;
+    std::string text;
+    std::string typed;
+    ScanOptions options;
+    std::vector<std::int64_t> lines;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<LinesCase> lines_cases()
+{
+    const std::string short_lines = "ab\ncd\nxy\n\nzz\nab cd\nq";
+    const ScanOptions kept{.ignore_punctuation = false};
+    const std::vector<std::int64_t> all_seven{1, 2, 3, 4, 5, 6, 7};
+    std::vector<LinesCase> rows{
+        // Patterns that can and cannot reach over a line end.
+        {"class_gap_up_to_three", short_lines, "b[^x]{0,3}c", kept, {6}},
+        {"class_gap_optional", short_lines, "b[^x]?c", kept, {6}},
+        {"class_without_space_no_line_feed", short_lines, "b[^ ]?c", kept, {}},
+        {"caret_at_line_start", short_lines, "^cd", kept, {2}},
+        {"caret_alone_every_line", short_lines, "^", kept, all_seven},
+        {"optional_letter_every_line", short_lines, "z?", kept, all_seven},
+        {"lookahead_to_a_line_feed", short_lines, "d(?=\n)", kept, {2, 6}},
+        {"alternative_with_caret", short_lines, "q|^x", kept, {3, 7}},
+        {"posix_space_class", short_lines, "[[:space:]]c", kept, {6}},
+        {"tab_between", short_lines, "b\tc", kept, {}},
+    };
+
+    // One letter in both cases, as two alternatives or as an optional atom
+    // before the other case: every line is found, with every option.
+    const std::string nine_lines = "xaab\nab\nAab\nzba\nba\nB,\nB\nb\nyyy\n";
+    const std::vector<std::int64_t> b_lines{1, 2, 3, 4, 5, 8}, every_b{1, 2, 3, 4, 5, 6, 7, 8};
+    struct Letters {
+        const char* name;
+        const char* typed;
+        std::vector<std::int64_t> matching_case, ignoring_case;  // with punctuation kept
+    };
+    for (const Letters& l :
+         {Letters{"b_or_capital_b", "b|B", every_b, every_b},
+          Letters{"b_or_capital_b_comma", "b|B,", {1, 2, 3, 4, 5, 6, 8}, every_b},
+          Letters{"optional_capital_a_before_ab", "A?ab", {1, 2, 3}, {1, 2, 3}},
+          Letters{"optional_capital_b_before_ba", "B?ba", {4, 5}, {4, 5}}, Letters{"a_or_b", "a|b", b_lines, every_b},
+          Letters{"optional_z_before_ba", "z?ba", {4, 5}, {4, 5}},
+          Letters{"capital_a_b_or_b", "Ab|b", b_lines, every_b},
+          Letters{"optional_group_before_ba", "(ab)?ba", {4, 5}, {4, 5}}}) {
+        for (const bool ignore_case : {false, true}) {
+            for (const bool punctuation : {false, true}) {
+                std::vector<std::int64_t> want = ignore_case ? l.ignoring_case : l.matching_case;
+                if (std::string(l.typed) == "b|B," && punctuation)
+                    want = ignore_case ? every_b : b_lines;  // "B," is gone
+                rows.push_back({std::string(l.name) + (ignore_case ? "_ignoring_case" : "") +
+                                    (punctuation ? "_without_punctuation" : ""),
+                                nine_lines, l.typed,
+                                ScanOptions{.ignore_case = ignore_case, .ignore_punctuation = punctuation}, want});
+            }
+        }
+    }
+
+    // Patterns on which the regex engine's start-up shortcuts lose a match: an
+    // alternative inside a group before a repeat, a lookahead before ".*".
+    const std::string five_lines = "b\n1\naa\na\nzzz\n";
+    struct Shortcut {
+        const char* name;
+        const char* typed;
+        std::vector<std::int64_t> lines;
+    };
+    for (const Shortcut& c : {Shortcut{"empty_alternative_then_any", "(B|)(.*)b", {1}},
+                              Shortcut{"empty_alternative_then_class", "0|(B|)(.*)[]b]", {1}},
+                              Shortcut{"empty_alternative_then_repeat", "(1|)b{0,}1", {2}},
+                              Shortcut{"empty_alternative_between_letters", "a(a|)a{0,}a", {3}},
+                              Shortcut{"non_capturing_empty_alternative", "(?:a|)(.*)a", {3, 4}},
+                              Shortcut{"lookahead_then_any", "(?=a).*a", {3, 4}}}) {
+        for (const bool ignore_case : {false, true}) {
+            rows.push_back({std::string(c.name) + (ignore_case ? "_ignoring_case" : ""), five_lines, c.typed,
+                            ScanOptions{.ignore_case = ignore_case, .ignore_punctuation = false}, c.lines});
+        }
+    }
+    return rows;
+}
+
+class EveryRoadFindsTheLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(EveryRoadFindsTheLines, OfTheTable)
+{
+    TempDir t;
+    const LinesCase& c = GetParam();
+    EXPECT_EQ(lines_every_road_finds(c.typed, c.options, t.write("text.txt", c.text)), c.lines) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EveryRoadFindsTheLines, testing::ValuesIn(lines_cases()),
+                         [](const testing::TestParamInfo<LinesCase>& info) { return info.param.name; });
+
 // Each case through every road that can take it.
 TEST(ScanFile, EveryRoadGivesTheSameAnswer)
 {
     TempDir t;
-    // Patterns that can and cannot reach over a line end, with the lines each finds.
-    const std::string short_lines = t.write("x.txt", "ab\ncd\nxy\n\nzz\nab cd\nq");
-    struct Lines {
-        std::string typed;
-        std::vector<std::int64_t> lines;
-    };
-    for (const Lines& c :
-         {Lines{"b[^x]{0,3}c", {6}}, Lines{"b[^x]?c", {6}}, Lines{"b[^ ]?c", {}}, Lines{"^cd", {2}},
-          Lines{"^", {1, 2, 3, 4, 5, 6, 7}}, Lines{"z?", {1, 2, 3, 4, 5, 6, 7}}, Lines{"d(?=\n)", {2, 6}},
-          Lines{"q|^x", {3, 7}}, Lines{"[[:space:]]c", {6}}, Lines{"b\tc", {}}}) {
-        EXPECT_EQ(lines_every_road_finds(c.typed, options(false, false, false), short_lines), c.lines)
-            << "pattern " << c.typed;
-    }
-
     // A few top-level alternatives, each with a known first byte, in pieces of one size.
     std::string names =
         "Sherlock Holmes and Doctor Watson\nwatson alone\nHOLMES\nneither\n^cd at start\ncd\n"
@@ -210,7 +287,7 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
         for (const bool one : {false, true}) {
             for (const std::string typed : {"Holmes|Watson", "watson|holmes|neither", "^cd|Doc?tor", "a|b|c|d|e",
                                             "Wat[a-z]on", "H.*s", "W?atson"}) {
-                ScanOptions o = options(ignore_case, false, one);
+                ScanOptions o{.ignore_case = ignore_case, .ignore_punctuation = false, .one = one};
                 o.read_bytes = 7 * 585;  // pieces of whole 7-byte lines at the end, each the same size
                 expect_every_road_agrees(typed, o, {many});
             }
@@ -231,15 +308,17 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
         for (const bool ignore_case : {false, true}) {
             for (const bool one : {false, true}) {
                 for (const std::string typed : {"Hello World", "lo W", "d", "Hello,"})
-                    expect_every_road_agrees(typed, options(ignore_case, punctuation, one), texts);
+                    expect_every_road_agrees(
+                        typed, ScanOptions{.ignore_case = ignore_case, .ignore_punctuation = punctuation, .one = one},
+                        texts);
             }
         }
     }
-    EXPECT_EQ(scan("Hello World", options(false, true, false), {texts[0]}).results.size(), 4u);
+    EXPECT_EQ(scan("Hello World", ScanOptions{.ignore_punctuation = true}, {texts[0]}).results.size(), 4u);
     // A literal that holds a deleted byte can never match; the file still decodes.
-    EXPECT_TRUE(scan("Hello,", options(false, true, false), texts).results.empty());
-    EXPECT_EQ(scan("Hello,", options(false, true, false), texts).errors, 0);
-    EXPECT_EQ(scan("Hello,", options(false, true, false), {t.write("bad.txt", "Hello\n\xff\n")}).errors, 1);
+    EXPECT_TRUE(scan("Hello,", ScanOptions{.ignore_punctuation = true}, texts).results.empty());
+    EXPECT_EQ(scan("Hello,", ScanOptions{.ignore_punctuation = true}, texts).errors, 0);
+    EXPECT_EQ(scan("Hello,", ScanOptions{.ignore_punctuation = true}, {t.write("bad.txt", "Hello\n\xff\n")}).errors, 1);
 
     // Line ends, characters and undecodable bytes split between reads.
     const std::vector<std::string> pieces{
@@ -253,64 +332,21 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
         const std::string file = t.write("piece" + std::to_string(i), pieces[i]);
         for (const bool one : {false, true}) {
             for (const std::string typed : {"hello", "hel.*o"})
-                expect_every_road_agrees(typed, options(true, true, one), {file});
+                expect_every_road_agrees(
+                    typed, ScanOptions{.ignore_case = true, .ignore_punctuation = true, .one = one}, {file});
         }
     }
-    EXPECT_EQ(scan("hello", options(false, false, false), {t / "piece4"}).errors, 1);
-    EXPECT_TRUE(scan("hello", options(false, false, false), {t / "piece4"}).results.empty());
-}
-
-// One letter in both cases, as two alternatives or as an optional atom
-// before the other case: every road finds every line, with every option.
-TEST(ScanFile, LettersInBothCasesLoseNoLine)
-{
-    TempDir t;
-    const std::string file = t.write("nine.txt", "xaab\nab\nAab\nzba\nba\nB,\nB\nb\nyyy\n");
-    struct Case {
-        std::string typed;
-        std::vector<std::int64_t> matching_case, ignoring_case;  // with punctuation kept
-    };
-    const std::vector<std::int64_t> b_lines{1, 2, 3, 4, 5, 8}, every_b{1, 2, 3, 4, 5, 6, 7, 8};
-    for (const Case& c :
-         {Case{"b|B", every_b, every_b}, Case{"b|B,", {1, 2, 3, 4, 5, 6, 8}, every_b},
-          Case{"A?ab", {1, 2, 3}, {1, 2, 3}}, Case{"B?ba", {4, 5}, {4, 5}}, Case{"a|b", b_lines, every_b},
-          Case{"z?ba", {4, 5}, {4, 5}}, Case{"Ab|b", b_lines, every_b}, Case{"(ab)?ba", {4, 5}, {4, 5}}}) {
-        for (const bool ignore_case : {false, true}) {
-            for (const bool punctuation : {false, true}) {
-                std::vector<std::int64_t> want = ignore_case ? c.ignoring_case : c.matching_case;
-                if (c.typed == "b|B," && punctuation) want = ignore_case ? every_b : b_lines;  // "B," is never left
-                EXPECT_EQ(lines_every_road_finds(c.typed, options(ignore_case, punctuation, false), file), want)
-                    << c.typed << (ignore_case ? ", ignoring case" : "")
-                    << (punctuation ? ", without punctuation" : "");
-            }
-        }
-    }
-}
-
-// Patterns on which the regex engine's start-up shortcuts lose a match: an
-// alternative inside a group before a repeat, a lookahead before ".*".
-TEST(ScanFile, GroupedAlternativesAndLookaheadsLoseNoLine)
-{
-    TempDir t;
-    const std::string file = t.write("five.txt", "b\n1\naa\na\nzzz\n");
-    struct Case {
-        std::string typed;
-        std::vector<std::int64_t> lines;
-    };
-    for (const Case& c : {Case{"(B|)(.*)b", {1}}, Case{"0|(B|)(.*)[]b]", {1}}, Case{"(1|)b{0,}1", {2}},
-                          Case{"a(a|)a{0,}a", {3}}, Case{"(?:a|)(.*)a", {3, 4}}, Case{"(?=a).*a", {3, 4}}}) {
-        for (const bool ignore_case : {false, true})
-            EXPECT_EQ(lines_every_road_finds(c.typed, options(ignore_case, false, false), file), c.lines)
-                << c.typed << (ignore_case ? ", ignoring case" : "");
-    }
+    EXPECT_EQ(scan("hello", ScanOptions{.ignore_punctuation = false}, {t / "piece4"}).errors, 1);
+    EXPECT_TRUE(scan("hello", ScanOptions{.ignore_punctuation = false}, {t / "piece4"}).results.empty());
 }
 
 TEST(ScanFile, CaseFoldingIsAsciiOnly)
 {
     TempDir t;
     const std::string file = t.write("c.txt", "hello\n\xc3\xa9t\xc3\xa9\n");
-    EXPECT_EQ(scan("HELLO", options(true, false, false), {file}).results.size(), 1u);
-    EXPECT_TRUE(scan("\xc3\x89t\xc3\x89", options(true, false, false), {file}).results.empty());
+    EXPECT_EQ(scan("HELLO", ScanOptions{.ignore_case = true, .ignore_punctuation = false}, {file}).results.size(), 1u);
+    EXPECT_TRUE(scan("\xc3\x89t\xc3\x89", ScanOptions{.ignore_case = true, .ignore_punctuation = false}, {file})
+                    .results.empty());
 }
 
 TEST(ScanFile, RunawayPatternIsBoundedAndCountsAnError)
@@ -319,7 +355,7 @@ TEST(ScanFile, RunawayPatternIsBoundedAndCountsAnError)
     const std::string good = t.write("first.txt", "x marks the spot\n");
     const std::string bad = t.write("long.txt", "ok\nx" + std::string(10000, 'a') + "\n");
     const auto start = std::chrono::steady_clock::now();
-    const Outcome out = scan(".*.*.*.*.*.*x", options(false, false, false), {good, bad});
+    const Outcome out = scan(".*.*.*.*.*.*x", ScanOptions{.ignore_punctuation = false}, {good, bad});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(out.errors, 1);
 }
@@ -330,7 +366,7 @@ TEST(ScanFile, BudgetForTheWholeFileKeepsEarlierEntries)
     std::string text = "hit\n";
     for (int i = 0; i < 600; ++i) text += std::string(1000, 'a') + "\n";
     const std::string file = t.write("slow.txt", text);
-    ScanOptions o = options(false, false, false);
+    ScanOptions o{.ignore_punctuation = false};
     o.budget = std::chrono::milliseconds(1);
     o.pace = std::size_t{1} << 40;  // the matched bytes earn next to nothing
     // Slow on every line but under the match limit, searched across the
@@ -353,8 +389,10 @@ TEST(ScanFile, MatchOnEveryLineOutlastsTheBudget)
     for (const bool punctuation : {false, true}) {
         // Across the buffer, line by line, and (with punctuation deleted) the literal's own finder.
         for (const char* typed : {"e", "[^x]?e", "every line"}) {
-            ScanOptions o = options(false, punctuation, false);
-            o.budget = std::chrono::milliseconds(10);  // far less than the scan takes
+            ScanOptions o{.ignore_punctuation = punctuation};
+            // Less than the scan takes (about 250 ms here), yet more than a busy
+            // machine may stall a process before the pace has earned it time.
+            o.budget = std::chrono::milliseconds(100);
             const auto start = std::chrono::steady_clock::now();
             const Outcome out = scan(typed, o, {file});
             ASSERT_GT(std::chrono::steady_clock::now() - start, o.budget);
@@ -371,7 +409,7 @@ TEST(ScanFile, SlowPatternFailsWithinItsBudget)
     std::string text = "xy\n";
     for (int i = 0; i < 2000; ++i) text += "y" + std::string(200, 'a') + "x\n";  // under the match limit, slowly
     const std::string file = t.write("slow.txt", text);
-    ScanOptions o = options(false, false, false);
+    ScanOptions o{.ignore_punctuation = false};
     o.budget = std::chrono::milliseconds(100);
     const auto start = std::chrono::steady_clock::now();
     const Outcome out = scan(".*.*.*.*xy", o, {file});
@@ -386,28 +424,28 @@ TEST(ScanFile, LineOfPunctuationOnlyIsStillALine)
 {
     TempDir t;
     struct Case {
+        const char* name;
         std::string text;
         std::vector<ResultEntry> expected;  // for ".*", path filled in below
     };
     const std::vector<Case> cases{
-        {"-", {{"", 1, ""}}},
-        {"-\n-", {{"", 1, "\n"}, {"", 2, ""}}},
-        {"--\r\n.,;", {{"", 1, "\n"}, {"", 2, ""}}},
-        {"-\n!!\n", {{"", 1, "\n"}, {"", 2, "\n"}}},
-        {"a\n-", {{"", 1, "a\n"}, {"", 2, ""}}},
+        {"one_mark_alone", "-", {{"", 1, ""}}},
+        {"a_mark_on_each_of_two_lines", "-\n-", {{"", 1, "\n"}, {"", 2, ""}}},
+        {"marks_after_a_cr_lf", "--\r\n.,;", {{"", 1, "\n"}, {"", 2, ""}}},
+        {"both_lines_ended", "-\n!!\n", {{"", 1, "\n"}, {"", 2, "\n"}}},
+        {"a_letter_then_a_mark", "a\n-", {{"", 1, "a\n"}, {"", 2, ""}}},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const std::string file = t.write("p" + std::to_string(i), cases[i].text);
-        std::vector<ResultEntry> expected = cases[i].expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = t.write(c.name, c.text);
+        std::vector<ResultEntry> expected = c.expected;
         for (auto& e : expected) e.path = file;
         for (const std::size_t piece : {std::size_t{1}, std::size_t{256 * 1024}}) {
-            ScanOptions o = options(false, true, false);
-            o.read_bytes = piece;
-            const Outcome out = scan(".*", o, {file});
-            EXPECT_EQ(out.errors, 0) << "case " << i;
-            EXPECT_EQ(out.results, expected) << "case " << i << ", pieces of " << piece;
+            const Outcome out = scan(".*", ScanOptions{.ignore_punctuation = true, .read_bytes = piece}, {file});
+            EXPECT_EQ(out.errors, 0);
+            EXPECT_EQ(out.results, expected) << "pieces of " << piece;
         }
-        EXPECT_EQ(scan("(x", options(false, true, false), {file}).errors, 1) << "case " << i;
+        EXPECT_EQ(scan("(x", ScanOptions{.ignore_punctuation = true}, {file}).errors, 1);
     }
 }
 
@@ -415,7 +453,7 @@ TEST(ScanFile, LineTooLongToHoldFails)
 {
     TempDir t;
     const std::string file = t.write("big.txt", std::string(3 << 20, 'x') + "\n");
-    ScanOptions o = options(false, false, false);
+    ScanOptions o{.ignore_punctuation = false};
     o.max_line_bytes = 1 << 20;
     EXPECT_EQ(scan("x", o, {file}).errors, 1);
 }
@@ -429,7 +467,7 @@ TEST(ScanFile, MatchingFailureKeepsTheOtherLinesOnlyIfTheFileDecodes)
     const std::string decodes = t.write("ok.txt", "x1\n" + runaway + "x3\nx4\n");
     const std::string broken = t.write("bad.txt", "x1\n" + runaway + "\xff\n");
     for (const char* typed : {".*.*.*.*.*.*x", "[^b]?.*.*.*.*.*.*x"}) {
-        const Outcome out = scan(typed, options(false, false, false), {decodes, broken});
+        const Outcome out = scan(typed, ScanOptions{.ignore_punctuation = false}, {decodes, broken});
         EXPECT_EQ(out.errors, 2) << typed;
         EXPECT_EQ(out.results,
                   (std::vector<ResultEntry>{{decodes, 1, "x1\n"}, {decodes, 3, "x3\n"}, {decodes, 4, "x4\n"}}))
@@ -446,7 +484,7 @@ TEST(ScanFile, FileWithoutLineEndsFailsAtTheCap)
     std::ofstream(sparse).close();
     std::filesystem::resize_file(sparse, std::uint64_t{1} << 30);  // a gigabyte of zeros, no line end
     const auto start = std::chrono::steady_clock::now();
-    const Outcome out = scan("x", options(false, false, false), {sparse});
+    const Outcome out = scan("x", ScanOptions{.ignore_punctuation = false}, {sparse});
     EXPECT_EQ(out.errors, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
@@ -460,7 +498,7 @@ TEST(ScanFile, FifoInPlaceOfAFileFailsAtOnce)
     const std::string fifo = t / "was-a-file.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string good = t.write("good.txt", "x\n");
-    const Outcome out = scan("x", options(false, false, false), {fifo, good});
+    const Outcome out = scan("x", ScanOptions{.ignore_punctuation = false}, {fifo, good});
     EXPECT_EQ(out.errors, 1);
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{good, 1, "x\n"}}));
 }
@@ -470,7 +508,7 @@ TEST(ScanFile, DecodesTheDefaultEncoding)
 {
     TempDir t;
     const std::string file = t.write("l.txt", "caf\xe9\r\n");
-    ScanOptions o = options(false, false, false);
+    ScanOptions o{.ignore_punctuation = false};
 #ifdef _WIN32
     o.encoding = "CP1252";
 #else

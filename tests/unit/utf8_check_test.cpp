@@ -1,0 +1,71 @@
+// The check every road starts with: strict UTF-8, line feeds counted and CRs
+// noted, through every kernel the processor runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scanning/decode.h"
+#include "support/printers.h"
+
+namespace program {
+namespace {
+
+using testing_support::kernel_name;
+
+// The check that lets CR LF text be searched as it stands: line feeds
+// counted, CRs noted, and a CR without an LF after it found wherever it is
+// (the vector loop, its last byte, the bytewise tail), whatever was expected.
+TEST(CheckText, NotesCrsAndLoneOnes)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::int64_t line_feeds;
+        bool crs, lone;
+    };
+    const std::string block(64, 'a');
+    const std::vector<Case> cases{
+        {"empty", "", 0, false, false},
+        {"line_feeds", block + "\n" + block + "\n", 2, false, false},
+        {"cr_lf_pairs", block + "\r\n" + block + "\r\n", 2, true, false},
+        {"pair_across_two_rounds", std::string(31, 'a') + "\r\n" + block, 1, true, false},
+        {"lone_cr_at_a_round_end", std::string(31, 'a') + "\ra" + block, 0, true, true},
+        {"pair_across_two_64_byte_rounds", std::string(63, 'a') + "\r\n" + block + block, 1, true, false},
+        {"lone_cr_at_a_64_byte_round_end", std::string(63, 'a') + "\ra" + block + block, 0, true, true},
+        {"lone_cr_last_after_a_character", std::string(200, 'a') + "\xc3\xa9\r\n" + block + block + "\r", 1, true,
+         true},
+        {"lone_cr_between_pairs", block + "\r\n" + block + "x\ry\n" + block, 2, true, true},
+        {"cr_at_the_very_end_ends_a_line", block + "\r", 0, true, true},
+        {"short_with_a_lone_cr", "a\r\nb\rc", 1, true, true},
+        {"pair_after_a_character", "caf\xc3\xa9\r\n" + block, 1, true, false},
+    };
+    // Long runs of ASCII fill a vector tally (127 rounds) many times over.
+    std::string long_crlf, long_lone;
+    for (int i = 0; i < 300; ++i) long_crlf += std::string(62, 'a') + "\r\n";
+    long_lone = long_crlf + std::string(9000, 'b') + "\rc" + long_crlf;
+    std::vector<Case> all = cases;
+    all.push_back({"long_cr_lf", long_crlf, 300, true, false});
+    all.push_back({"long_with_a_lone_cr", long_lone, 600, true, true});
+    all.push_back({"many_line_feeds", std::string(20000, '\n'), 20000, false, false});
+    for (const Kernel kernel : available_kernels()) {
+        for (const Case& c : all) {
+            for (const bool expect : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + kernel_name(kernel) + (expect ? ", expecting CRs" : ""));
+                const auto got = check_text(c.text.data(), c.text.size(), expect, kernel);
+                ASSERT_TRUE(got.has_value());
+                EXPECT_EQ(got->line_feeds, c.line_feeds);
+                EXPECT_EQ(got->carriage_returns, c.crs);
+                if (c.crs) {
+                    EXPECT_EQ(got->lone_carriage_return, c.lone);
+                }
+            }
+        }
+        EXPECT_FALSE(check_text("ok \xff", 4, false, kernel).has_value()) << kernel_name(kernel);
+        const std::string late = std::string(5000, 'a') + "\xff";
+        EXPECT_FALSE(check_text(late.data(), late.size(), false, kernel).has_value()) << kernel_name(kernel);
+    }
+}
+
+}  // namespace
+}  // namespace program
