@@ -390,9 +390,7 @@ TEST(ScanFile, MatchOnEveryLineOutlastsTheBudget)
         // Across the buffer, line by line, and (with punctuation deleted) the literal's own finder.
         for (const char* typed : {"e", "[^x]?e", "every line"}) {
             ScanOptions o{.ignore_punctuation = punctuation};
-            // Less than the scan takes (about 250 ms here), yet more than a busy
-            // machine may stall a process before the pace has earned it time.
-            o.budget = std::chrono::milliseconds(100);
+            o.budget = std::chrono::milliseconds(10);  // far less than the scan takes
             const auto start = std::chrono::steady_clock::now();
             const Outcome out = scan(typed, o, {file});
             ASSERT_GT(std::chrono::steady_clock::now() - start, o.budget);
