@@ -4,6 +4,7 @@
 #include "scanning/scan_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/encoding.h"
@@ -102,238 +103,317 @@ bool Scanner::literal_as_read_possible(std::string_view pattern)
     return raw_finder_.has_value();
 }
 
+// The scan of one file, made fresh for each: what the scan knows of the
+// file, the file itself, and where its entries go. Its steps: open, then read
+// a piece, cut it at the last whole line and take those lines, until the end;
+// then finish. Entries go straight into the result list and are taken back
+// out, when it is destroyed, unless the whole file decoded.
+class FileScan {
+public:
+    FileScan(Scanner& scanner, const std::string& path, ResultList& results)
+        : scan_(scanner), options_(scanner.options_), path_(path), results_(results), first_entry_(results.size())
+    {
+    }
+    FileScan(const FileScan&) = delete;
+    FileScan& operator=(const FileScan&) = delete;
+    ~FileScan()
+    {
+        if (!keep_) results_.truncate(first_entry_);
+    }
+
+    [[nodiscard]] Expected<void> run()
+    {
+        if (auto opened = open(); !opened) return opened;
+        for (bool end = false; !end;) {
+            auto read = read_piece();
+            if (!read) return read.error();
+            end = *read == 0;
+            const auto whole = whole_lines(end);
+            if (!whole) return whole.error();
+            if (*whole == 0) continue;  // one line longer than a read: read on
+            if (auto taken = take_lines(*whole); !taken) return taken;
+            forget(*whole);
+        }
+        return finish();
+    }
+
+private:
+    // What is stored of a line found.
+    enum class Storing {
+        as_matched,  // the line as it stands
+        rewritten,   // the line normalised first (CR LF closed up, punctuation deleted)
+    };
+
+    [[nodiscard]] Expected<void> open()
+    {
+        if (!utf8() && !scan_.converter_->ok()) return Failure{"unknown text encoding " + options_.encoding};
+        if (auto opened = file_.open(path_); !opened) return opened;
+        if (scan_.converter_) scan_.converter_->reset();
+        matching_ = scan_.can_match_;
+        scan_.text_.set_size(0);
+        return {};
+    }
+
+    // Reads the next piece into the text not yet taken, converting it to
+    // UTF-8 when the default encoding is another; the bytes read (0 at the end).
+    [[nodiscard]] Expected<std::size_t> read_piece()
+    {
+        ReadBuffer& text = scan_.text_;
+        const std::size_t read_size = options_.read_bytes;
+        // Bytes before this are known to hold no line end (but a final CR).
+        unsearched_ = text.size() > 0 ? text.size() - 1 : 0;
+        if (utf8()) {
+            text.reserve(text.size() + read_size, options_.max_line_bytes + read_size);
+            const auto n = file_.read(text.data() + text.size(), read_size);
+            if (n) text.set_size(text.size() + *n);
+            return n;
+        }
+        ReadBuffer& raw = scan_.raw_;
+        raw.set_size(raw_kept_);
+        raw.reserve(raw_kept_ + read_size);
+        // Room for what the piece converts to, so the converter never grows the text itself.
+        text.reserve(text.size() + 2 * (raw_kept_ + read_size) + 16, options_.max_line_bytes + 4 * read_size);
+        const auto n = file_.read(raw.data() + raw_kept_, read_size);
+        if (!n) return n;
+        const auto used = scan_.converter_->convert(raw.data(), raw_kept_ + *n, text);
+        if (!used || (*n == 0 && *used < raw_kept_)) return scan_.not_text();
+        raw_kept_ = raw_kept_ + *n - *used;
+        std::memmove(raw.data(), raw.data() + *used, raw_kept_);
+        return n;
+    }
+
+    // How many bytes of the text are whole lines, so that a CR LF or a
+    // character is never split: all of it at the end of the file; else up to
+    // the last line end (a CR at the very end may still be followed by its LF).
+    [[nodiscard]] Expected<std::size_t> whole_lines(bool end)
+    {
+        ReadBuffer& text = scan_.text_;
+        if (end) return text.size();
+        const char* data = text.data();
+        for (std::size_t i = text.size(); i > unsearched_; --i) {
+            const char c = data[i - 1];
+            if (c == '\n' || (c == '\r' && i < text.size())) return i;
+        }
+        if (text.size() > options_.max_line_bytes) return Failure{"a line too long to hold in memory"};
+        return std::size_t{0};
+    }
+
+    // Drops the first n bytes of the text, which have been taken.
+    void forget(std::size_t n)
+    {
+        ReadBuffer& text = scan_.text_;
+        std::memmove(text.data(), text.data() + n, text.size() - n);
+        text.set_size(text.size() - n);
+    }
+
+    [[nodiscard]] Expected<void> finish()
+    {
+        if (!any_line_) {  // an empty file never fails
+            keep_ = true;
+            return {};
+        }
+        if (!scan_.matcher_.ok()) return Failure{"the pattern is not valid: " + scan_.matcher_.error()};
+        keep_ = true;
+        if (match_failure_) return *match_failure_;
+        return {};
+    }
+
+    // Decodes and matches the first n bytes of the text (whole lines); fails
+    // when they do not decode.
+    [[nodiscard]] Expected<void> take_lines(std::size_t n)
+    {
+        const char* data = scan_.text_.data();
+        // A literal is searched for in the text as it stands, punctuation and
+        // CR LF pairs still in it, and only the lines it finds are rewritten;
+        // not where a lone CR ends a line that no LF ends.
+        std::optional<Decoded> decoded;
+        bool as_read = false;
+        Storing storing = Storing::as_matched;
+        if (scan_.road_ == Road::literal_as_read) {
+            const auto checked = check_text(data, n, crs_seen_);
+            if (!checked) return scan_.not_text();
+            crs_seen_ = checked->carriage_returns;
+            if (!checked->lone_carriage_return) {
+                as_read = true;
+                if (options_.ignore_punctuation || checked->carriage_returns) storing = Storing::rewritten;
+                decoded = Decoded{std::string_view(data, n), checked->line_feeds};
+            }
+        }
+        const bool dropping = options_.ignore_punctuation && !as_read;
+        if (!as_read) {
+            auto normalised = normalise_text(data, n, dropping ? &scan_.drop_ : nullptr, scan_.clean_);
+            if (!normalised) return scan_.not_text();
+            decoded = *normalised;
+        }
+        if (n == 0) return {};
+        any_line_ = true;
+        const std::string_view text = decoded->text;
+        // A last line without a line end that held only punctuation is still a
+        // line: empty once its punctuation is gone, but there to be matched.
+        const char last = data[n - 1];
+        const bool empty_last_line = dropping && last != '\n' && last != '\r' && (text.empty() || text.back() == '\n');
+        const std::int64_t first_number = number_;
+        number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
+        if (!matching_ || !scan_.matcher_.ok()) return {};
+        call_started_ = Clock::now();
+        auto matched = match_lines(text.data(), text.size(), first_number, as_read, storing);
+        if (matched && empty_last_line && matching_) {
+            const auto found = scan_.matcher_.search_line("", 0);
+            if (!found)
+                note_failure(found.error());
+            else if (*found)
+                add(number_, {});
+        }
+        matching_time_ += Clock::now() - call_started_;
+        matched_bytes_ += text.size();
+        if (!matched) {  // the runaway bound: no more matching, but the rest of the file is still decoded
+            match_failure_ = matched.error();
+            matching_ = false;
+        }
+        return {};
+    }
+
+    // Matches the lines data[0, n); `number` is the first line's number.
+    // `as_read`: the lines still hold punctuation and CR LF pairs, and with
+    // punctuation deleted the literal's own finder finds candidates that are
+    // confirmed on the line without it. Fails only when the runaway bound
+    // stops the file.
+    [[nodiscard]] Expected<void> match_lines(const char* data, std::size_t n, std::int64_t number, bool as_read,
+                                             Storing storing)
+    {
+        const bool candidates = as_read && options_.ignore_punctuation;
+        Matcher& finder = candidates ? *scan_.raw_finder_ : scan_.matcher_;
+        if (scan_.road_ == Road::line_by_line) return match_each_line(data, 0, n, number, storing);
+
+        finder.new_buffer();
+        // The buffer is searched in windows of whole lines, so that the runaway
+        // bound is looked at between calls into the regex engine. Line numbers
+        // are counted only up to the lines that match.
+        std::size_t pos = 0;  // always the start of a line
+        std::size_t window_end = 0;
+        std::size_t counted = 0;  // `number` is the number of the line that starts here
+        while (pos < n) {
+            if (pos >= window_end) {
+                if (pos > 0 && runaway(pos)) return Failure{time_out};
+                if (!matching_) return {};
+                window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
+            }
+            const auto found = finder.search_buffer(data, window_end, pos);
+            if (!found) {
+                // Some line of the window is too much for the regex engine: the
+                // window's lines are matched one by one, so that only that line
+                // is lost.
+                number += count_line_feeds(data + counted, pos - counted);
+                if (auto each = match_each_line(data, pos, window_end, number, storing); !each) return each;
+                number += count_line_feeds(data + pos, window_end - pos);
+                pos = counted = window_end;
+                finder.new_buffer();
+                continue;
+            }
+            if (!found->has_value() || (*found)->start >= window_end) {
+                pos = window_end;
+                continue;
+            }
+            const auto [start, end] = **found;
+            const char* lf = start > pos ? last_line_feed(data + pos, start - pos) : nullptr;
+            const std::size_t from = lf ? static_cast<std::size_t>(lf - data) + 1 : pos;
+            number += count_line_feeds(data + counted, from - counted);
+            const std::size_t to = line_end(data, n, start);
+            std::string_view line(data + from, to - from);
+            bool hit = !candidates && end <= to;  // a match inside the line is a match of the line
+            if (storing == Storing::rewritten) line = scan_.rewritten(line);
+            if (!hit) {
+                const auto again = scan_.matcher_.search_line(line.data(), line.size());
+                if (!again) note_failure(again.error());
+                hit = again && *again;
+            }
+            if (hit) {
+                add(number, line);
+                if (!matching_) return {};
+            }
+            pos = counted = to;
+            ++number;
+        }
+        return {};
+    }
+
+    // Matches the lines of data[from, to) one at a time; `number` is the
+    // first one's. Fails only when the runaway bound stops the file.
+    [[nodiscard]] Expected<void> match_each_line(const char* data, std::size_t from, std::size_t to,
+                                                 std::int64_t number, Storing storing)
+    {
+        // Reading the clock costs about as much as matching a short line.
+        constexpr unsigned lines_between_clock_checks = 16;
+        unsigned lines = 0;
+        for (std::size_t pos = from; pos < to && matching_; ++number) {
+            const std::size_t end = line_end(data, to, pos);
+            std::string_view line(data + pos, end - pos);
+            if (storing == Storing::rewritten) line = scan_.rewritten(line);
+            const auto found = scan_.matcher_.search_line(line.data(), line.size());
+            if (!found)
+                note_failure(found.error());
+            else if (*found)
+                add(number, line);
+            pos = end;
+            if (++lines % lines_between_clock_checks == 0 && runaway(pos)) return Failure{time_out};
+        }
+        return {};
+    }
+
+    // Whether matching, `done` bytes into the current call, has fallen behind
+    // the runaway bound.
+    bool runaway(std::size_t done) const
+    {
+        const auto spent = matching_time_ + (Clock::now() - call_started_);
+        const double earned_seconds = static_cast<double>(matched_bytes_ + done) / static_cast<double>(options_.pace);
+        return spent > options_.budget +
+                           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(earned_seconds));
+    }
+
+    // Appends an entry of this file; with `one`, matching of the file ends.
+    void add(std::int64_t number, std::string_view line)
+    {
+        results_.append(path_, number, line);
+        if (options_.one) matching_ = false;
+    }
+
+    // A line the regex engine gave up on: the file will count an error, and
+    // its other lines are still matched.
+    void note_failure(const Failure& failure)
+    {
+        if (!match_failure_) match_failure_ = failure;
+    }
+
+    bool utf8() const { return options_.encoding == "UTF-8"; }
+
+    Scanner& scan_;  // the pattern, the options and the buffers of the whole scan
+    const ScanOptions& options_;
+    const std::string& path_;
+    ResultList& results_;
+    const std::size_t first_entry_;  // this file's first entry, if it has any
+    bool keep_ = false;              // the file decoded whole: its entries stay
+    platform::InputFile file_;
+    std::size_t raw_kept_ = 0;    // undecoded bytes of an incomplete character
+    std::size_t unsearched_ = 0;  // the text's first bytes, known to hold no line end
+    std::int64_t number_ = 1;     // the number of the next line taken
+    bool any_line_ = false;
+    bool matching_ = true;  // false once `one` is satisfied or the runaway bound is reached
+    std::optional<Failure> match_failure_;
+    Clock::duration matching_time_{};  // spent matching before this call into match_lines
+    std::uint64_t matched_bytes_ = 0;  // bytes matched before this call
+    bool crs_seen_ = false;            // the last piece had CRs: the next one likely has too
+    Clock::time_point call_started_;   // when this call into match_lines began
+};
+
 Expected<void> Scanner::scan(const std::string& path, ResultList& results)
 {
-    const bool utf8 = options_.encoding == "UTF-8";
-    if (!utf8 && !converter_->ok()) return Failure{"unknown text encoding " + options_.encoding};
-    platform::InputFile file;
-    if (auto opened = file.open(path); !opened) return opened.error();
-    if (converter_) converter_->reset();
-    // Entries go straight into `results` and are taken back out if a later
-    // part of the file does not decode.
-    file_ = FileState{};
-    file_.results = &results;
-    file_.matching = can_match_;
-    struct Rollback {
-        ResultList& results;
-        std::size_t first;
-        bool keep = false;
-        ~Rollback()
-        {
-            if (!keep) results.truncate(first);
-        }
-    } rollback{results, results.size()};
-
-    const std::size_t read_size = options_.read_bytes;
-    std::size_t raw_kept = 0;  // undecoded bytes of an incomplete character
-    text_.set_size(0);         // decoded bytes not yet taken as lines
-    for (bool end = false; !end;) {
-        // Bytes before this are known to hold no line end (but a final CR).
-        const std::size_t unsearched = text_.size() > 0 ? text_.size() - 1 : 0;
-        std::size_t got = 0;
-        if (utf8) {
-            text_.reserve(text_.size() + read_size, options_.max_line_bytes + read_size);
-            const auto n = file.read(text_.data() + text_.size(), read_size);
-            if (!n) return n.error();
-            got = *n;
-            text_.set_size(text_.size() + got);
-        } else {
-            raw_.set_size(raw_kept);
-            raw_.reserve(raw_kept + read_size);
-            // Room for what the piece converts to, so the converter never grows text_ itself.
-            text_.reserve(text_.size() + 2 * (raw_kept + read_size) + 16, options_.max_line_bytes + 4 * read_size);
-            const auto n = file.read(raw_.data() + raw_kept, read_size);
-            if (!n) return n.error();
-            got = *n;
-            const auto used = converter_->convert(raw_.data(), raw_kept + got, text_);
-            if (!used || (got == 0 && *used < raw_kept)) return not_text();
-            raw_kept = raw_kept + got - *used;
-            std::memmove(raw_.data(), raw_.data() + *used, raw_kept);
-        }
-        end = got == 0;
-        // Whole lines only, so that a CR LF or a character is never split;
-        // a CR at the very end may still be followed by its LF.
-        const char* data = text_.data();
-        std::size_t take = text_.size();
-        if (!end) {
-            take = 0;
-            for (std::size_t i = text_.size(); i > unsearched; --i) {
-                const char c = data[i - 1];
-                if (c == '\n' || (c == '\r' && i < text_.size())) {
-                    take = i;
-                    break;
-                }
-            }
-            if (take == 0) {
-                if (text_.size() > options_.max_line_bytes) return Failure{"a line too long to hold in memory"};
-                continue;  // one line longer than a read: read on
-            }
-        }
-        if (auto taken = take_lines(path, take); !taken) return taken.error();
-        std::memmove(text_.data(), text_.data() + take, text_.size() - take);
-        text_.set_size(text_.size() - take);
-    }
-    if (!file_.any_line) return {};  // an empty file never fails
-    if (!matcher_.ok()) return Failure{"the pattern is not valid: " + matcher_.error()};
-    rollback.keep = true;
-    if (file_.match_failure) return *file_.match_failure;
-    return {};
-}
-
-Expected<void> Scanner::take_lines(const std::string& path, std::size_t n)
-{
-    // A literal is searched for in the text as it stands, punctuation and
-    // CR LF pairs still in it, and only the lines it finds are rewritten;
-    // not where a lone CR ends a line that no LF ends.
-    std::optional<Decoded> decoded;
-    TextForm form = TextForm::decoded;
-    Storing storing = Storing::as_matched;
-    if (road_ == Road::literal_as_read) {
-        const auto checked = check_text(text_.data(), n, file_.crs_seen);
-        if (!checked) return not_text();
-        file_.crs_seen = checked->carriage_returns;
-        if (!checked->lone_carriage_return) {
-            form = TextForm::as_read;
-            if (options_.ignore_punctuation || checked->carriage_returns) storing = Storing::rewritten;
-            decoded = Decoded{std::string_view(text_.data(), n), checked->line_feeds};
-        }
-    }
-    const bool dropping = options_.ignore_punctuation && form == TextForm::decoded;
-    if (form == TextForm::decoded) {
-        auto normalised = normalise_text(text_.data(), n, dropping ? &drop_ : nullptr, clean_);
-        if (!normalised) return not_text();
-        decoded = *normalised;
-    }
-    if (n == 0) return {};
-    file_.any_line = true;
-    const std::string_view text = decoded->text;
-    // A last line without a line end that held only punctuation is still a
-    // line: empty once its punctuation is gone, but there to be matched.
-    const char last = text_.data()[n - 1];
-    const bool empty_last_line = dropping && last != '\n' && last != '\r' && (text.empty() || text.back() == '\n');
-    const std::int64_t first_number = file_.number;
-    file_.number += decoded->line_feeds;  // these are whole lines: the next piece starts after them
-    if (!file_.matching || !matcher_.ok()) return {};
-    file_.call_started = Clock::now();
-    auto matched = match_lines(path, text.data(), text.size(), first_number, form, storing);
-    if (matched && empty_last_line && file_.matching) {
-        const auto found = matcher_.search_line("", 0);
-        if (!found)
-            note_failure(found.error());
-        else if (*found)
-            add(path, file_.number, {});
-    }
-    file_.matching_time += Clock::now() - file_.call_started;
-    file_.matched_bytes += text.size();
-    if (!matched) {  // the runaway bound: no more matching, but the rest of the file is still decoded
-        file_.match_failure = matched.error();
-        file_.matching = false;
-    }
-    return {};
-}
-
-bool Scanner::runaway(std::size_t done) const
-{
-    const auto spent = file_.matching_time + (Clock::now() - file_.call_started);
-    const double earned_seconds = static_cast<double>(file_.matched_bytes + done) / static_cast<double>(options_.pace);
-    return spent >
-           options_.budget + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(earned_seconds));
-}
-
-void Scanner::add(const std::string& path, std::int64_t number, std::string_view line)
-{
-    file_.results->append(path, number, line);
-    if (options_.one) file_.matching = false;
-}
-
-Expected<void> Scanner::match_lines(const std::string& path, const char* data, std::size_t n, std::int64_t number,
-                                    TextForm form, Storing storing)
-{
-    // With punctuation in the text, the literal's own finder finds candidates.
-    const bool candidates = form == TextForm::as_read && options_.ignore_punctuation;
-    Matcher& finder = candidates ? *raw_finder_ : matcher_;
-    if (road_ == Road::line_by_line) return match_each_line(path, data, 0, n, number, storing);
-
-    finder.new_buffer();
-    // The buffer is searched in windows of whole lines, so that the runaway
-    // bound is looked at between calls into the regex engine. Line numbers
-    // are counted only up to the lines that match.
-    std::size_t pos = 0;  // always the start of a line
-    std::size_t window_end = 0;
-    std::size_t counted = 0;  // `number` is the number of the line that starts here
-    while (pos < n) {
-        if (pos >= window_end) {
-            if (pos > 0 && runaway(pos)) return Failure{time_out};
-            if (!file_.matching) return {};
-            window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
-        }
-        const auto found = finder.search_buffer(data, window_end, pos);
-        if (!found) {
-            // Some line of the window is too much for the regex engine: the
-            // window's lines are matched one by one, so that only that line
-            // is lost.
-            number += count_line_feeds(data + counted, pos - counted);
-            if (auto each = match_each_line(path, data, pos, window_end, number, storing); !each) return each;
-            number += count_line_feeds(data + pos, window_end - pos);
-            pos = counted = window_end;
-            finder.new_buffer();
-            continue;
-        }
-        if (!found->has_value() || (*found)->start >= window_end) {
-            pos = window_end;
-            continue;
-        }
-        const auto [start, end] = **found;
-        const char* lf = start > pos ? last_line_feed(data + pos, start - pos) : nullptr;
-        const std::size_t from = lf ? static_cast<std::size_t>(lf - data) + 1 : pos;
-        number += count_line_feeds(data + counted, from - counted);
-        const std::size_t to = line_end(data, n, start);
-        std::string_view line(data + from, to - from);
-        bool hit = !candidates && end <= to;  // a match inside the line is a match of the line
-        if (storing == Storing::rewritten) line = rewritten(line);
-        if (!hit) {
-            const auto again = matcher_.search_line(line.data(), line.size());
-            if (!again) note_failure(again.error());
-            hit = again && *again;
-        }
-        if (hit) {
-            add(path, number, line);
-            if (!file_.matching) return {};
-        }
-        pos = counted = to;
-        ++number;
-    }
-    return {};
-}
-
-Expected<void> Scanner::match_each_line(const std::string& path, const char* data, std::size_t from, std::size_t to,
-                                        std::int64_t number, Storing storing)
-{
-    unsigned rounds = 0;
-    for (std::size_t pos = from; pos < to && file_.matching; ++number) {
-        const std::size_t end = line_end(data, to, pos);
-        std::string_view line(data + pos, end - pos);
-        if (storing == Storing::rewritten) line = rewritten(line);
-        const auto found = matcher_.search_line(line.data(), line.size());
-        if (!found)
-            note_failure(found.error());
-        else if (*found)
-            add(path, number, line);
-        pos = end;
-        if ((++rounds & 15) == 0 && runaway(pos)) return Failure{time_out};
-    }
-    return {};
+    return FileScan(*this, path, results).run();
 }
 
 std::string_view Scanner::rewritten(std::string_view line)
 {
     // The line was decoded already: this cannot fail.
     return normalise_text(line.data(), line.size(), options_.ignore_punctuation ? &drop_ : nullptr, line_)->text;
-}
-
-void Scanner::note_failure(const Failure& failure)
-{
-    if (!file_.match_failure) file_.match_failure = failure;
 }
 
 Failure Scanner::not_text() const

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,26 +75,18 @@ public:
     BufferSearch buffer_search() const { return finder().buffer_search(); }
 
 private:
-    // Decodes and matches the first n bytes of text_ (whole lines); fails
-    // when they do not decode.
-    [[nodiscard]] Expected<void> take_lines(const std::string& path, std::size_t n);
+    // The scan of one file, made fresh for each (see scan_file.cpp).
+    friend class FileScan;
 
-    // What the text handed to match_lines is.
-    enum class TextForm {
-        decoded,  // decoded lines, as the matcher sees them
-        as_read,  // lines as read, punctuation and CR LF pairs still in them; with
-                  // punctuation deleted, candidates are then found with raw_finder_
-                  // and confirmed on the line without it
-    };
-    // What is stored of a line found.
-    enum class Storing {
-        as_matched,  // the line as it stands
-        rewritten,   // the line normalised first (CR LF closed up, punctuation deleted)
-    };
-    // Matches the lines data[0, n); `number` is the first line's number. Fails
-    // only when the runaway bound stops the file.
-    [[nodiscard]] Expected<void> match_lines(const std::string& path, const char* data, std::size_t n,
-                                             std::int64_t number, TextForm form, Storing storing);
+    // Whether the literal's road can take `pattern`; sets up raw_finder_ and
+    // can_match_ for it.
+    bool literal_as_read_possible(std::string_view pattern);
+    // The matcher that searches buffers on this scan's road.
+    const Matcher& finder() const { return road_ == Road::literal_as_read && raw_finder_ ? *raw_finder_ : matcher_; }
+    // A line as the matcher must see it: CR LF closed up, punctuation deleted.
+    std::string_view rewritten(std::string_view line);
+    // The failure of a file that does not decode.
+    Failure not_text() const;
 
     ScanOptions options_;
     Matcher matcher_;
@@ -109,42 +100,6 @@ private:
     DropTable drop_;
     std::optional<platform::Utf8Converter> converter_;  // only for a default encoding other than UTF-8
     ReadBuffer raw_, text_, clean_, line_;              // reused by every file of the scan
-
-    // What the scan knows of the file it is scanning.
-    struct FileState {
-        ResultList* results = nullptr;  // where its entries go
-        std::int64_t number = 1;        // the number of the next line taken
-        bool any_line = false;
-        bool matching = true;  // false once `one` is satisfied or the runaway bound is reached
-        std::optional<Failure> match_failure;
-        std::chrono::steady_clock::duration matching_time{};  // spent matching before this call
-        std::uint64_t matched_bytes = 0;                      // bytes matched before this call
-        bool crs_seen = false;                                // the last piece had CRs: the next one likely has too
-        std::chrono::steady_clock::time_point call_started;   // when this call into match_lines began
-    };
-    FileState file_;
-
-    // Whether the literal's road can take `pattern`; sets up raw_finder_ and
-    // can_match_ for it.
-    bool literal_as_read_possible(std::string_view pattern);
-    // The matcher that searches buffers on this scan's road.
-    const Matcher& finder() const { return road_ == Road::literal_as_read && raw_finder_ ? *raw_finder_ : matcher_; }
-    // Matches the lines of data[from, to) one at a time; `number` is the
-    // first one's. Fails only when the runaway bound stops the file.
-    [[nodiscard]] Expected<void> match_each_line(const std::string& path, const char* data, std::size_t from,
-                                                 std::size_t to, std::int64_t number, Storing storing);
-    // A line as the matcher must see it: CR LF closed up, punctuation deleted.
-    std::string_view rewritten(std::string_view line);
-    // A line the regex engine gave up on: the file will count an error, and
-    // its other lines are still matched.
-    void note_failure(const Failure& failure);
-    // The failure of a file that does not decode.
-    Failure not_text() const;
-    // Whether matching, `done` bytes into the current call, has fallen
-    // behind the runaway bound.
-    bool runaway(std::size_t done) const;
-    // Appends an entry of this file; with `one`, matching of the file ends.
-    void add(const std::string& path, std::int64_t number, std::string_view line);
 };
 
 }  // namespace program
