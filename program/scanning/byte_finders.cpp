@@ -1,5 +1,5 @@
-// The byte finders: SSE2 where the processor has it (every x86-64 does),
-// a byte at a time elsewhere.
+// The byte finders, each vector loop by the kernel it is given: bytewise
+// everywhere, SSE2 here, AVX2 in byte_finders_avx2.cpp.
 #include "scanning/byte_finders.h"
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+
+#include "scanning/byte_finders_avx2.h"
 
 namespace program {
 namespace {
@@ -40,8 +42,8 @@ std::size_t rarest_byte(std::string_view literal, bool fold, std::size_t besides
 // two bytes at r1 and r2 after it must be c1 or C1 and c2 or C2. Sixteen
 // starts at a time while whole blocks remain; returns the first start that
 // passes, or the first it could not look at.
-std::size_t skip_to_pair(const char* p, std::size_t n, std::size_t r1, unsigned char c1, unsigned char C1,
-                         std::size_t r2, unsigned char c2, unsigned char C2)
+std::size_t skip_to_pair_sse2(const char* p, std::size_t n, std::size_t r1, unsigned char c1, unsigned char C1,
+                              std::size_t r2, unsigned char c2, unsigned char C2)
 {
     const std::size_t reach = std::max(r1, r2) + 16;
     const __m128i a = _mm_set1_epi8(static_cast<char>(c1)), A = _mm_set1_epi8(static_cast<char>(C1));
@@ -58,6 +60,22 @@ std::size_t skip_to_pair(const char* p, std::size_t n, std::size_t r1, unsigned 
     return i;
 }
 #endif
+
+// skip_to_pair by the kernel: the starts it looked at and let pass, by the
+// same rule; a kernel without a loop of its own looks at none.
+std::size_t skip_to_pair(Kernel kernel, const char* p, std::size_t n, std::size_t r1, unsigned char c1,
+                         unsigned char C1, std::size_t r2, unsigned char c2, unsigned char C2)
+{
+    switch (kernel) {
+#ifdef __SSE2__
+    case Kernel::sse2: return skip_to_pair_sse2(p, n, r1, c1, C1, r2, c2, C2);
+#endif
+#ifdef TILVO_HAVE_AVX2_KERNEL
+    case Kernel::avx2: return skip_to_pair_avx2(p, n, r1, c1, C1, r2, c2, C2);
+#endif
+    default: return 0;
+    }
+}
 
 // Whether p holds `bytes`, with ASCII letters of either case when folding.
 bool same_bytes(const char* p, std::string_view bytes, bool fold)
@@ -82,27 +100,91 @@ int commonness(unsigned char c, bool fold)
     return 0;
 }
 
-const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned char b)
+std::size_t line_end(const char* data, std::size_t n, std::size_t from)
 {
+    const void* lf = std::memchr(data + from, '\n', n - from);
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : n;
+}
+
+const char* last_line_feed(const char* p, std::size_t n)
+{
+#ifdef __GLIBC__
+    return static_cast<const char*>(::memrchr(p, '\n', n));
+#else
+    while (n > 0)
+        if (p[--n] == '\n') return p + n;
+    return nullptr;
+#endif
+}
+
+std::int64_t count_line_feeds(const char* p, std::size_t n, Kernel kernel)
+{
+    std::int64_t count = 0;
     std::size_t i = 0;
+    switch (kernel) {
+    case Kernel::bytewise: break;
 #ifdef __SSE2__
-    const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b));
-    for (; i + 32 <= n; i += 32) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
-        const unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))) |
-            (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(y, va), _mm_cmpeq_epi8(y, vb))) << 16));
-        if (mask != 0) return p + i + static_cast<std::size_t>(__builtin_ctz(mask));
+    case Kernel::sse2: {
+        const __m128i lf = _mm_set1_epi8('\n');
+        while (i + 16 <= n) {
+            // Up to 255 blocks of 16 bytes per byte-wide tally, then summed.
+            __m128i tally = _mm_setzero_si128();
+            const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
+            for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(bytes, lf));
+            }
+            const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
+            count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+        }
+        break;
     }
 #endif
+#ifdef TILVO_HAVE_AVX2_KERNEL
+    case Kernel::avx2: count = count_line_feeds_avx2(p, n, i); break;
+#endif
+    default: break;
+    }
+    for (; i < n; ++i) count += p[i] == '\n';
+    return count;
+}
+
+const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned char b, Kernel kernel)
+{
+    std::size_t i = 0;
+    switch (kernel) {
+    case Kernel::bytewise: break;
+#ifdef __SSE2__
+    case Kernel::sse2: {
+        const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b));
+        for (; i + 32 <= n; i += 32) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+            const unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))) |
+                (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(y, va), _mm_cmpeq_epi8(y, vb))) << 16));
+            if (mask != 0) return p + i + static_cast<std::size_t>(__builtin_ctz(mask));
+        }
+        break;
+    }
+#endif
+#ifdef TILVO_HAVE_AVX2_KERNEL
+    case Kernel::avx2: {
+        bool found = false;
+        i = find_either_avx2(p, n, a, b, found);
+        if (found) return p + i;
+        break;
+    }
+#endif
+    default: break;
+    }
     for (; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) == a || static_cast<unsigned char>(p[i]) == b) return p + i;
     return nullptr;
 }
 
-LiteralFinder::LiteralFinder(std::string bytes, bool fold, std::vector<std::string> variants)
-    : bytes_(std::move(bytes)), variants_(std::move(variants)), fold_(fold || !variants_.empty())
+LiteralFinder::LiteralFinder(std::string bytes, bool fold, std::vector<std::string> variants, Kernel kernel)
+    : bytes_(std::move(bytes)), variants_(std::move(variants)), kernel_(kernel), fold_(fold || !variants_.empty())
 {
     // The byte at `at`, in each case it matches.
     auto cases = [&](std::size_t at, unsigned char& lower, unsigned char& upper) {
@@ -131,25 +213,23 @@ std::optional<Span> LiteralFinder::find(const char* data, std::size_t n, std::si
     const std::size_t length = bytes_.size();
     if (offset > n || n - offset < length) return std::nullopt;
     auto found = [&](std::size_t at) { return Span{at, at + length}; };
-#ifdef __SSE2__
     // Either case of a letter is common enough that one byte lets through
     // many false starts: two bytes of the literal are looked at together.
-    if (fold_ && length > 1) {
+    if (fold_ && length > 1 && kernel_ != Kernel::bytewise) {
         const std::size_t last = n - length;  // the last place a match may start
         for (std::size_t at = offset; at <= last; ++at) {
-            at += skip_to_pair(data + at, n - at, rare_, lower_, upper_, rare2_, lower2_, upper2_);
+            at += skip_to_pair(kernel_, data + at, n - at, rare_, lower_, upper_, rare2_, lower2_, upper2_);
             if (at > last) break;
             if (matches_at(data + at)) return found(at);
         }
         return std::nullopt;
     }
-#endif
     // The rarest byte of a match at or after `offset` stands in [from, limit).
     std::size_t from = offset + rare_;
     const std::size_t limit = n - length + rare_ + 1;
     while (from < limit) {
         const char* hit = lower_ == upper_ ? static_cast<const char*>(std::memchr(data + from, lower_, limit - from))
-                                           : find_either(data + from, limit - from, lower_, upper_);
+                                           : find_either(data + from, limit - from, lower_, upper_, kernel_);
         if (!hit) return std::nullopt;
         const std::size_t candidate = static_cast<std::size_t>(hit - data) - rare_;
         if (matches_at(data + candidate)) return found(candidate);

@@ -1,14 +1,17 @@
-// Vector searches for known bytes, which run far ahead of the regex engine's
-// own scan: how common each byte is in text, the search for either of two
-// bytes, and the literal finder built on them. No regex engine here.
+// Every search for known bytes, in one place: line ends forwards and back,
+// line feeds counted, either of two bytes, how common each byte is in text,
+// and the literal finder built on them. Each vector loop runs the kernel it
+// is given (bytewise, SSE2 or AVX2). No regex engine here.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scanning/kernel.h"
 #include "scanning/span.h"
 
 namespace program {
@@ -19,8 +22,17 @@ namespace program {
 // capital counts as its small letter.
 int commonness(unsigned char c, bool fold);
 
+// Where the line that holds data[from] ends: just after its LF, or n.
+std::size_t line_end(const char* data, std::size_t n, std::size_t from);
+
+// The last LF in p[0, n), or null.
+const char* last_line_feed(const char* p, std::size_t n);
+
+// The number of LF bytes in p[0, n).
+std::int64_t count_line_feeds(const char* p, std::size_t n, Kernel kernel = best_kernel());
+
 // The first of bytes a or b in p[0, n), or null.
-const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned char b);
+const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned char b, Kernel kernel = best_kernel());
 
 // Finds a fixed string of bytes (ASCII letters of either case with `fold`),
 // or the first of a few that differ only in the case of letters: its rarest
@@ -30,7 +42,7 @@ class LiteralFinder {
 public:
     // `bytes` is not empty. With `variants` (each as long as `bytes` and equal
     // to it but for the case of letters), a match is one of those exactly.
-    LiteralFinder(std::string bytes, bool fold, std::vector<std::string> variants = {});
+    LiteralFinder(std::string bytes, bool fold, std::vector<std::string> variants = {}, Kernel kernel = best_kernel());
 
     // The first place at or after `offset` in data[0, n) where the bytes stand.
     std::optional<Span> find(const char* data, std::size_t n, std::size_t offset) const;
@@ -41,6 +53,7 @@ private:
 
     std::string bytes_;
     std::vector<std::string> variants_;
+    Kernel kernel_;
     bool fold_ = false;                    // letters are compared in either case while searching
     std::size_t rare_ = 0;                 // where the rarest byte stands in it
     unsigned char lower_ = 0, upper_ = 0;  // that byte, in both cases (the same when not folding)

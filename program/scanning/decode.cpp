@@ -4,6 +4,7 @@
 #include "scanning/decode.h"
 
 #include "core/utf8.h"
+#include "scanning/byte_finders.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -89,28 +90,6 @@ void keep_blocks_sse2(const unsigned char* in, std::size_t n, unsigned char* out
 
 }  // namespace
 
-std::int64_t count_line_feeds(const char* p, std::size_t n)
-{
-    std::int64_t count = 0;
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (i + 16 <= n) {
-        // Up to 255 blocks of 16 bytes per byte-wide tally, then summed.
-        __m128i tally = _mm_setzero_si128();
-        const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
-        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(bytes, lf));
-        }
-        const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
-        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
-    }
-#endif
-    for (; i < n; ++i) count += p[i] == '\n';
-    return count;
-}
-
 Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs, Kernel kernel)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
@@ -170,7 +149,8 @@ Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTabl
         }
         ++set.ranges;
     }
-    const bool blocks = set.ranges <= 8;
+    // The block loop is SSE2's; the AVX2 kernel takes it too, and bytewise none.
+    const bool blocks = kernel != Kernel::bytewise && set.ranges <= 8;
 #endif
     std::size_t bytewise_until = 0;  // after a block the block loop refused, up to its end
     while (i < n) {
@@ -205,7 +185,7 @@ Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTabl
             j += len;
         }
     }
-    return Decoded{std::string_view(scratch.data(), j), count_line_feeds(scratch.data(), j)};
+    return Decoded{std::string_view(scratch.data(), j), count_line_feeds(scratch.data(), j, kernel)};
 }
 
 }  // namespace program

@@ -19,9 +19,6 @@ using DropTable = std::array<bool, 256>;  // true for each byte to delete
 // A table that marks every byte of `bytes`.
 DropTable drop_table(std::string_view bytes);
 
-// The number of LF bytes in p[0, n).
-std::int64_t count_line_feeds(const char* p, std::size_t n);
-
 struct Decoded {
     std::string_view text;
     std::int64_t line_feeds = 0;  // the number of LF bytes in text

@@ -9,6 +9,7 @@
 
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "scanning/byte_finders.h"
 #include "scanning/pattern_analysis.h"
 
 namespace program {
@@ -16,25 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::size_t line_end(const char* data, std::size_t n, std::size_t from)
-{
-    const void* lf = std::memchr(data + from, '\n', n - from);
-    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : n;
-}
-
 const std::string time_out = "the search took too long on this file";
-
-// The last LF in p[0, n), or null.
-const char* last_line_feed(const char* p, std::size_t n)
-{
-#ifdef __GLIBC__
-    return static_cast<const char*>(::memrchr(p, '\n', n));
-#else
-    while (n > 0)
-        if (p[--n] == '\n') return p + n;
-    return nullptr;
-#endif
-}
 
 // `literal` with any run of the dropped bytes allowed between its bytes.
 std::string spaced_literal(std::string_view literal, const DropTable& drop)

@@ -52,31 +52,7 @@ std::size_t blocks(Kernel kernel, const unsigned char* p, std::size_t n, std::si
     }
 }
 
-std::vector<Kernel> find_kernels()
-{
-    std::vector<Kernel> kernels{Kernel::bytewise};
-#ifdef __SSE2__
-    kernels.push_back(Kernel::sse2);
-#endif
-#ifdef TILVO_HAVE_AVX2_KERNEL
-    if (__builtin_cpu_supports("avx2")) kernels.push_back(Kernel::avx2);
-#endif
-    return kernels;
-}
-
 }  // namespace
-
-const std::vector<Kernel>& available_kernels()
-{
-    static const std::vector<Kernel> kernels = find_kernels();
-    return kernels;
-}
-
-Kernel best_kernel()
-{
-    static const Kernel best = available_kernels().back();
-    return best;
-}
 
 Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check, Kernel kernel)
 {

@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "scanning/kernel.h"
 
 namespace program {
-
-// How whole blocks of ASCII are checked: a byte at a time, 32 bytes a round
-// with SSE2, or 64 with AVX2.
-enum class Kernel { bytewise, sse2, avx2 };
-
-// The kernels this processor runs, the fastest last.
-const std::vector<Kernel>& available_kernels();
-// The fastest of them.
-Kernel best_kernel();
 
 struct CheckedText {
     std::int64_t line_feeds = 0;

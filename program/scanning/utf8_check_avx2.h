@@ -6,8 +6,7 @@
 
 #include "scanning/utf8_check.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define TILVO_HAVE_AVX2_KERNEL 1
+#ifdef TILVO_HAVE_AVX2_KERNEL
 
 namespace program {
 

@@ -1,35 +1,139 @@
-// The byte finders: the search for either of two bytes against a plain loop,
-// and the literal finder against the regex engine, at every offset of
-// generated buffers.
+// The byte finders, each through every kernel the processor runs: line feeds
+// counted over a table of texts, line ends found, either of two bytes and the
+// literal finder against plain loops over random buffers from every offset,
+// and the literal finder against the regex engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
 
 #include "scanning/byte_finders.h"
 #include "scanning/matcher.h"
+#include "support/printers.h"
 
 namespace program {
 namespace {
 
-// Against a plain loop, over random buffers of a few bytes, from every offset.
+using testing_support::kernel_name;
+
+struct CountCase {
+    const char* name;
+    std::string text;
+    std::int64_t line_feeds;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CountLineFeeds : public testing::TestWithParam<CountCase> {};
+
+TEST_P(CountLineFeeds, ThroughEveryKernel)
+{
+    for (const Kernel kernel : available_kernels())
+        EXPECT_EQ(count_line_feeds(GetParam().text.data(), GetParam().text.size(), kernel), GetParam().line_feeds)
+            << kernel_name(kernel);
+}
+
+std::string every_third_a_line_feed(std::size_t n)
+{
+    std::string text(n, 'x');
+    for (std::size_t i = 0; i < n; i += 3) text[i] = '\n';
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountLineFeeds,
+    testing::Values(CountCase{"empty", "", 0}, CountCase{"one_alone", "\n", 1},
+                    CountCase{"none", std::string(100, 'a'), 0},
+                    CountCase{"last_of_a_16_byte_block", std::string(15, 'a') + "\n", 1},
+                    CountCase{"first_after_a_32_byte_block", std::string(32, 'a') + "\n", 1},
+                    CountCase{"high_bytes_are_no_line_feeds", std::string(64, '\x8a') + "\n", 1},
+                    CountCase{"only_line_feeds_past_a_full_tally", std::string(255 * 32 + 7, '\n'), 255 * 32 + 7},
+                    CountCase{"every_third_across_many_tallies", every_third_a_line_feed(20000), 6667}),
+    [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+TEST(ByteFinders, LineEndsForwardsAndBack)
+{
+    const std::string text = "ab\ncd\n\nlast";
+    EXPECT_EQ(line_end(text.data(), text.size(), 0), 3u);
+    EXPECT_EQ(line_end(text.data(), text.size(), 2), 3u);  // from the LF itself
+    EXPECT_EQ(line_end(text.data(), text.size(), 6), 7u);
+    EXPECT_EQ(line_end(text.data(), text.size(), 8), text.size());  // the last line has no LF
+    EXPECT_EQ(last_line_feed(text.data(), text.size()), text.data() + 6);
+    EXPECT_EQ(last_line_feed(text.data(), 6), text.data() + 5);
+    EXPECT_EQ(last_line_feed(text.data(), 2), nullptr);
+    EXPECT_EQ(last_line_feed(text.data(), 0), nullptr);
+}
+
+// The literal finder against a plain search, through every kernel, over
+// random buffers of few letters (so that matches and near misses abound),
+// from every offset: plain bytes, either case, and letter-case variants.
+TEST(ByteFinders, LiteralFinderFindsWhatAPlainSearchFinds)
+{
+    std::mt19937 random(13);
+    const std::string alphabet = "aAbBsS kK\n.";
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return s;
+    };
+    struct Literal {
+        std::string bytes;
+        bool fold;
+        std::vector<std::string> variants;
+    };
+    const std::vector<Literal> literals{
+        {"a", false, {}},      {"S", true, {}},     {"ab", false, {}},           {"Sk", true, {}},
+        {"kaSbk a", true, {}}, {"bbbb", false, {}}, {"Sk", false, {"Sk", "sK"}}, {"kaS", false, {"kaS", "KAs", "kas"}}};
+    for (const Literal& l : literals) {
+        for (const Kernel kernel : available_kernels()) {
+            const LiteralFinder finder(l.bytes, l.fold, l.variants, kernel);
+            for (int round = 0; round < 100; ++round) {
+                std::string buffer(std::uniform_int_distribution<int>(0, 120)(random), ' ');
+                for (char& c : buffer)
+                    c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+                for (std::size_t offset = 0; offset <= buffer.size(); ++offset) {
+                    std::optional<Span> want;
+                    for (std::size_t at = offset; at + l.bytes.size() <= buffer.size() && !want; ++at) {
+                        const std::string here = buffer.substr(at, l.bytes.size());
+                        const bool match =
+                            !l.variants.empty()
+                                ? std::find(l.variants.begin(), l.variants.end(), here) != l.variants.end()
+                                : (l.fold ? lower(here) == lower(l.bytes) : here == l.bytes);
+                        if (match) want = Span{at, at + l.bytes.size()};
+                    }
+                    ASSERT_EQ(finder.find(buffer.data(), buffer.size(), offset), want)
+                        << "'" << l.bytes << "' at " << offset << " in '" << buffer << "', " << kernel_name(kernel);
+                }
+            }
+        }
+    }
+}
+
+// Against a plain loop, through every kernel, from every offset of random buffers.
 TEST(ByteFinders, FindEitherFindsTheFirstOfTwoBytes)
 {
     std::mt19937 random(11);
-    const std::string alphabet = "abcxy\n\xff";
-    for (int round = 0; round < 300; ++round) {
-        std::string buffer(std::uniform_int_distribution<int>(0, 200)(random), ' ');
-        for (char& c : buffer) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
-        for (const auto& [a, b] : {std::pair{'x', 'y'}, std::pair{'\n', '\n'}, std::pair{'\xff', 'a'}}) {
+    for (const auto& [a, b] : {std::pair{'x', 'y'}, std::pair{'\n', '\n'}, std::pair{'\xff', 'a'}}) {
+        for (int round = 0; round < 300; ++round) {
+            // Filler with a few of either byte planted, so that blocks without one come first.
+            std::string buffer(std::uniform_int_distribution<int>(0, 300)(random), 'c');
+            for (int planted = std::uniform_int_distribution<int>(0, 3)(random); planted > 0 && !buffer.empty();
+                 --planted)
+                buffer[std::uniform_int_distribution<std::size_t>(0, buffer.size() - 1)(random)] =
+                    std::bernoulli_distribution(0.5)(random) ? a : b;
             for (std::size_t from = 0; from <= buffer.size(); ++from) {
                 const char* want = nullptr;
                 for (std::size_t i = from; i < buffer.size() && !want; ++i)
                     if (buffer[i] == a || buffer[i] == b) want = buffer.data() + i;
-                EXPECT_EQ(find_either(buffer.data() + from, buffer.size() - from, static_cast<unsigned char>(a),
-                                      static_cast<unsigned char>(b)),
-                          want)
-                    << "round " << round << ", from " << from;
+                for (const Kernel kernel : available_kernels())
+                    ASSERT_EQ(find_either(buffer.data() + from, buffer.size() - from, static_cast<unsigned char>(a),
+                                          static_cast<unsigned char>(b), kernel),
+                              want)
+                        << "round " << round << ", from " << from << ", " << kernel_name(kernel);
             }
         }
     }

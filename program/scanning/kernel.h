@@ -1,0 +1,21 @@
+// Kernel: how a vector loop goes over whole blocks of bytes, chosen by name
+// at run time (so that a test can run each one), and the ones this processor runs.
+#pragma once
+
+#include <vector>
+
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#define TILVO_HAVE_AVX2_KERNEL 1  // files built with -mavx2 provide the AVX2 loops
+#endif
+
+namespace program {
+
+// A byte (or a word) at a time, 16 bytes at a time with SSE2, or 32 with AVX2.
+enum class Kernel { bytewise, sse2, avx2 };
+
+// The kernels this processor runs, the fastest last; bytewise always.
+const std::vector<Kernel>& available_kernels();
+// The fastest of them.
+Kernel best_kernel();
+
+}  // namespace program
