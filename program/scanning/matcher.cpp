@@ -25,8 +25,9 @@ BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferS
     return BufferSearch::regex;
 }
 
-Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits, std::optional<BufferSearch> want)
-    : line_(pattern, ignore_case, RegexMode::line), engine_(limits)
+Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits, std::optional<BufferSearch> want,
+                 LineMatchKind hits)
+    : line_(pattern, ignore_case, RegexMode::line), engine_(limits), hits_(hits)
 {
     if (!line_.ok() || !cannot_match_line_feed(pattern)) return;
     buffer_.emplace(pattern, ignore_case, RegexMode::buffer);
@@ -104,7 +105,7 @@ Expected<std::optional<Span>> Matcher::search_parts(const char* data, std::size_
         // A match found earlier still comes first from here if it starts here
         // or later; "none" stays none.
         if (!part.searched || (part.next && part.next->start < offset)) {
-            auto found = part.matcher->search_buffer(data, n, offset);
+            auto found = part.matcher->find_in_buffer(data, n, offset);
             if (!found) return found.error();
             part.searched = true;
             part.next = *found;
@@ -128,7 +129,15 @@ Expected<std::optional<Span>> Matcher::search_from_first_byte(const char* data, 
     return std::optional<Span>();
 }
 
-Expected<std::optional<Span>> Matcher::search_buffer(const char* data, std::size_t n, std::size_t offset)
+Expected<std::optional<Hit>> Matcher::search_buffer(const char* data, std::size_t n, std::size_t offset)
+{
+    auto found = find_in_buffer(data, n, offset);
+    if (!found) return found.error();
+    if (!found->has_value()) return std::optional<Hit>();
+    return std::optional<Hit>(Hit{**found, hits_});
+}
+
+Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::size_t n, std::size_t offset)
 {
     switch (search_) {
     case BufferSearch::literal: return literal_->find(data, n, offset);

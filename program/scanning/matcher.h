@@ -53,10 +53,25 @@ struct PatternFacts {
 // tests); the regex engine where nothing faster is allowed.
 BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferSearch> want);
 
+// What a hit in a buffer says of its line.
+enum class LineMatchKind {
+    confirmed,  // the line matches, where the hit lies inside it
+    candidate,  // the line may match: check it on its rewritten form
+};
+
+// A hit of a buffer search: where it lies, and what it says of its line.
+struct Hit {
+    Span span;
+    LineMatchKind kind = LineMatchKind::confirmed;
+    bool operator==(const Hit&) const = default;
+};
+
 class Matcher {
 public:
+    // `hits`: what this matcher's buffer hits say of their lines (candidate:
+    // it searches the text as read for what the rewritten line must match).
     Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits = {},
-            std::optional<BufferSearch> want = std::nullopt);
+            std::optional<BufferSearch> want = std::nullopt, LineMatchKind hits = LineMatchKind::confirmed);
     Matcher(const Matcher&) = delete;
     Matcher& operator=(const Matcher&) = delete;
 
@@ -70,13 +85,15 @@ public:
     // Whether search_buffer may be used: no match can contain a line feed.
     bool buffer_safe() const { return buffer_.has_value(); }
     BufferSearch buffer_search() const { return search_; }
-    // The first match at or after `offset` in a buffer of whole lines, with
+    // The first hit at or after `offset` in a buffer of whole lines, with
     // "^" matching at every line start. Only when buffer_safe().
-    Expected<std::optional<Span>> search_buffer(const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Hit>> search_buffer(const char* data, std::size_t n, std::size_t offset);
     // Before search_buffer goes over new contents in the same memory.
     void new_buffer();
 
 private:
+    // The first match at or after `offset`, by the way this matcher searches buffers.
+    Expected<std::optional<Span>> find_in_buffer(const char* data, std::size_t n, std::size_t offset);
     Expected<std::optional<Span>> search_from_first_byte(const char* data, std::size_t n, std::size_t offset);
     // Searches each alternative and takes the leftmost, keeping each one's
     // next match while the same buffer is searched onwards.
@@ -86,6 +103,7 @@ private:
     std::optional<Regex> buffer_, anchored_;
     RegexSearch engine_;
     BufferSearch search_ = BufferSearch::regex;
+    LineMatchKind hits_ = LineMatchKind::confirmed;
 
     std::optional<LiteralFinder> literal_;  // BufferSearch::literal
     unsigned char first_byte_ = 0;          // BufferSearch::first_byte

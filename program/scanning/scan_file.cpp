@@ -10,7 +10,6 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "scanning/byte_finders.h"
-#include "scanning/pattern_analysis.h"
 
 namespace program {
 namespace {
@@ -18,25 +17,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string time_out = "the search took too long on this file";
-
-// `literal` with any run of the dropped bytes allowed between its bytes.
-std::string spaced_literal(std::string_view literal, const DropTable& drop)
-{
-    auto hex = [](unsigned char c) {
-        static constexpr char digits[] = "0123456789abcdef";
-        return std::string{'\\', 'x', '{', digits[c >> 4], digits[c & 15], '}'};
-    };
-    std::string dropped = "[";
-    for (int c = 0; c < 256; ++c)
-        if (drop[c]) dropped += hex(static_cast<unsigned char>(c));
-    dropped += "]*+";
-    std::string pattern;
-    for (std::size_t i = 0; i < literal.size(); ++i) {
-        if (i > 0) pattern += dropped;
-        pattern += hex(static_cast<unsigned char>(literal[i]));
-    }
-    return pattern;
-}
 
 constexpr std::size_t search_window = 32 * 1024;  // the runaway bound is looked at between windows
 
@@ -54,36 +34,20 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
 
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
     : options_(std::move(options)),
-      matcher_(pattern, options_.ignore_case, options_.limits, options_.buffer_search),
-      drop_(drop_table(punctuation))
+      drop_(drop_table(punctuation)),
+      plan_(plan_search(pattern,
+                        {.ignore_case = options_.ignore_case,
+                         .ignore_punctuation = options_.ignore_punctuation,
+                         .limits = options_.limits,
+                         .road = options_.road,
+                         .buffer_search = options_.buffer_search},
+                        drop_)),
+      matcher_(pattern, options_.ignore_case, options_.limits, plan_.buffer_search)
 {
     if (options_.encoding != "UTF-8") converter_.emplace(options_.encoding);
-    // The fastest road the pattern allows; a test may ask for a slower one.
-    const bool as_read = literal_as_read_possible(pattern);
-    road_ = as_read ? Road::literal_as_read : matcher_.buffer_safe() ? Road::whole_buffer : Road::line_by_line;
-    if (const auto want = options_.road) {
-        if (*want == Road::line_by_line || (*want == Road::whole_buffer && matcher_.buffer_safe()) ||
-            (*want == Road::literal_as_read && as_read))
-            road_ = *want;
-    }
-}
-
-bool Scanner::literal_as_read_possible(std::string_view pattern)
-{
-    const auto literal = matcher_.ok() ? literal_of(pattern) : std::nullopt;
-    if (!literal) return false;
-    if (!options_.ignore_punctuation)
-        return !literal->empty() && literal->find_first_of("\r\n") == std::string::npos && matcher_.buffer_safe();
-    const bool holds_dropped =
-        std::any_of(literal->begin(), literal->end(), [&](char c) { return drop_[static_cast<unsigned char>(c)]; });
-    if (holds_dropped) {
-        can_match_ = false;
-        return true;
-    }
-    if (literal->empty()) return false;
-    raw_finder_.emplace(spaced_literal(*literal, drop_), options_.ignore_case, options_.limits, options_.buffer_search);
-    if (!(raw_finder_->ok() && raw_finder_->buffer_safe())) raw_finder_.reset();
-    return raw_finder_.has_value();
+    if (plan_.spaced_literal)
+        raw_finder_.emplace(*plan_.spaced_literal, options_.ignore_case, options_.limits, plan_.buffer_search,
+                            LineMatchKind::candidate);
 }
 
 // The scan of one file, made fresh for each: what the scan knows of the
@@ -132,7 +96,7 @@ private:
         if (!utf8() && !scan_.converter_->ok()) return Failure{"unknown text encoding " + options_.encoding};
         if (auto opened = file_.open(path_); !opened) return opened;
         if (scan_.converter_) scan_.converter_->reset();
-        matching_ = scan_.can_match_;
+        matching_ = !scan_.plan_.matches_nothing;
         scan_.text_.set_size(0);
         return {};
     }
@@ -212,7 +176,7 @@ private:
         std::optional<Decoded> decoded;
         bool as_read = false;
         Storing storing = Storing::as_matched;
-        if (scan_.road_ == Road::literal_as_read) {
+        if (scan_.plan_.road == Road::literal_as_read) {
             const auto checked = check_text(data, n, crs_seen_);
             if (!checked) return scan_.not_text();
             crs_seen_ = checked->carriage_returns;
@@ -258,15 +222,13 @@ private:
 
     // Matches the lines data[0, n); `number` is the first line's number.
     // `as_read`: the lines still hold punctuation and CR LF pairs, and with
-    // punctuation deleted the literal's own finder finds candidates that are
-    // confirmed on the line without it. Fails only when the runaway bound
-    // stops the file.
+    // punctuation deleted the plan's spaced literal finds candidates there.
+    // Fails only when the runaway bound stops the file.
     [[nodiscard]] Expected<void> match_lines(const char* data, std::size_t n, std::int64_t number, bool as_read,
                                              Storing storing)
     {
-        const bool candidates = as_read && options_.ignore_punctuation;
-        Matcher& finder = candidates ? *scan_.raw_finder_ : scan_.matcher_;
-        if (scan_.road_ == Road::line_by_line) return match_each_line(data, 0, n, number, storing);
+        Matcher& finder = as_read && scan_.raw_finder_ ? *scan_.raw_finder_ : scan_.matcher_;
+        if (scan_.plan_.road == Road::line_by_line) return match_each_line(data, 0, n, number, storing);
 
         finder.new_buffer();
         // The buffer is searched in windows of whole lines, so that the runaway
@@ -293,17 +255,19 @@ private:
                 finder.new_buffer();
                 continue;
             }
-            if (!found->has_value() || (*found)->start >= window_end) {
+            if (!found->has_value() || (*found)->span.start >= window_end) {
                 pos = window_end;
                 continue;
             }
-            const auto [start, end] = **found;
+            const auto [span, kind] = **found;
+            const auto [start, end] = span;
             const char* lf = start > pos ? last_line_feed(data + pos, start - pos) : nullptr;
             const std::size_t from = lf ? static_cast<std::size_t>(lf - data) + 1 : pos;
             number += count_line_feeds(data + counted, from - counted);
             const std::size_t to = line_end(data, n, start);
             std::string_view line(data + from, to - from);
-            bool hit = !candidates && end <= to;  // a match inside the line is a match of the line
+            // A confirmed match inside the line is a match of the line; the rest are checked on it.
+            bool hit = kind == LineMatchKind::confirmed && end <= to;
             if (storing == Storing::rewritten) line = scan_.rewritten(line);
             if (!hit) {
                 const auto again = scan_.matcher_.search_line(line.data(), line.size());

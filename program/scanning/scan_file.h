@@ -14,22 +14,9 @@
 #include "core/read_buffer.h"
 #include "scanning/decode.h"
 #include "scanning/matcher.h"
+#include "scanning/search_plan.h"
 
 namespace program {
-
-// The ways a scan matches a file's lines, chosen once per scan.
-enum class Road {
-    // A plain literal looked for in the text as read, punctuation and CR LF
-    // pairs still in it: only the lines it finds are rewritten for matching
-    // and storing. A piece with a lone CR is decoded and goes the next way.
-    literal_as_read,
-    // A pattern that cannot match a line feed, searched across a buffer of
-    // decoded lines, each hit mapped back to its line: one call into the
-    // matcher per match rather than per line.
-    whole_buffer,
-    // Any other pattern: each decoded line matched on its own.
-    line_by_line,
-};
 
 struct ScanOptions {
     bool ignore_case = false;
@@ -69,35 +56,24 @@ public:
     // found, and a file that does not decode keeps none.
     [[nodiscard]] Expected<void> scan(const std::string& path, ResultList& results);
 
-    Road road() const { return road_; }
-    // How the buffer searches of this scan look for the pattern (or, on the
-    // literal's road with punctuation deleted, for the literal spaced out).
-    BufferSearch buffer_search() const { return finder().buffer_search(); }
+    // How this scan searches its files.
+    const SearchPlan& plan() const { return plan_; }
 
 private:
     // The scan of one file, made fresh for each (see scan_file.cpp).
     friend class FileScan;
 
-    // Whether the literal's road can take `pattern`; sets up raw_finder_ and
-    // can_match_ for it.
-    bool literal_as_read_possible(std::string_view pattern);
-    // The matcher that searches buffers on this scan's road.
-    const Matcher& finder() const { return road_ == Road::literal_as_read && raw_finder_ ? *raw_finder_ : matcher_; }
     // A line as the matcher must see it: CR LF closed up, punctuation deleted.
     std::string_view rewritten(std::string_view line);
     // The failure of a file that does not decode.
     Failure not_text() const;
 
     ScanOptions options_;
-    Matcher matcher_;
-    // A plain literal with punctuation deleted: the raw text is searched for
-    // it with punctuation allowed between its bytes, so only the lines found
-    // are rewritten. No finder and `can_match_` false: the literal holds a
-    // deleted byte and matches nothing.
-    std::optional<Matcher> raw_finder_;
-    bool can_match_ = true;
-    Road road_ = Road::line_by_line;
     DropTable drop_;
+    SearchPlan plan_;
+    Matcher matcher_;  // the pattern: every line it confirms, and the buffers on the road
+    // The plan's spaced literal, which finds candidates in the text as read.
+    std::optional<Matcher> raw_finder_;
     std::optional<platform::Utf8Converter> converter_;  // only for a default encoding other than UTF-8
     ReadBuffer raw_, text_, clean_, line_;              // reused by every file of the scan
 };

@@ -8,6 +8,7 @@
 
 #include "core/punctuation.h"
 #include "scanning/scan_file.h"
+#include "scanning/search_plan.h"
 
 namespace program::testing_support {
 
@@ -37,31 +38,26 @@ struct RoadChoice {
     std::string description;  // which they are, for a failure message
 };
 
-// The choices that can take `pattern` with `base`'s matching options, each
-// with every read size in `reads` (none: 3 bytes, 7 bytes and `base`'s own).
+// The choices that can take `pattern` with `base`'s matching options, as the
+// search plan says, each with every read size in `reads` (none: 3 bytes, 7
+// bytes and `base`'s own).
 inline std::vector<RoadChoice> every_road(const std::string& pattern, const ScanOptions& base,
                                           std::vector<std::size_t> reads = {})
 {
     if (reads.empty()) reads = {3, 7, base.read_bytes};
     std::vector<RoadChoice> choices;
-    for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {
-        for (const BufferSearch search :
-             {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives, BufferSearch::first_byte}) {
-            ScanOptions o = base;
-            o.road = road;
-            o.buffer_search = search;
-            const Scanner probe(pattern, o, program::punctuation_set());
-            if (probe.road() != road ||
-                (road == Road::line_by_line ? search != BufferSearch::regex : probe.buffer_search() != search))
-                continue;  // this way cannot take the pattern
-            for (const std::size_t read : reads) {
-                o.read_bytes = read;
-                choices.push_back({o, std::string(name(road)) + " with " + name(search) + ", reading " +
-                                          std::to_string(read) + " bytes at a time" +
-                                          (base.ignore_case ? ", ignoring case" : "") +
-                                          (base.ignore_punctuation ? ", without punctuation" : "") +
-                                          (base.one ? ", one per file" : "")});
-            }
+    const PlanOptions matching{
+        .ignore_case = base.ignore_case, .ignore_punctuation = base.ignore_punctuation, .limits = base.limits};
+    for (const SearchPlan& plan : every_plan(pattern, matching, drop_table(program::punctuation_set()))) {
+        ScanOptions o = base;
+        o.road = plan.road;
+        o.buffer_search = plan.buffer_search;
+        for (const std::size_t read : reads) {
+            o.read_bytes = read;
+            choices.push_back(
+                {o, std::string(name(plan.road)) + " with " + name(plan.buffer_search) + ", reading " +
+                        std::to_string(read) + " bytes at a time" + (base.ignore_case ? ", ignoring case" : "") +
+                        (base.ignore_punctuation ? ", without punctuation" : "") + (base.one ? ", one per file" : "")});
         }
     }
     return choices;

@@ -1,0 +1,91 @@
+// The search plan: the fastest road the pattern's text allows (a literal
+// searched as read, a whole buffer, or line by line) and the way of searching
+// a buffer on it, both learned from the pattern analysis and the matcher.
+#include "scanning/search_plan.h"
+
+#include <algorithm>
+
+#include "scanning/pattern_analysis.h"
+
+namespace program {
+namespace {
+
+// `literal` with any run of the dropped bytes allowed between its bytes.
+std::string spaced_literal(std::string_view literal, const DropTable& drop)
+{
+    auto hex = [](unsigned char c) {
+        static constexpr char digits[] = "0123456789abcdef";
+        return std::string{'\\', 'x', '{', digits[c >> 4], digits[c & 15], '}'};
+    };
+    std::string dropped = "[";
+    for (int c = 0; c < 256; ++c)
+        if (drop[c]) dropped += hex(static_cast<unsigned char>(c));
+    dropped += "]*+";
+    std::string pattern;
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        if (i > 0) pattern += dropped;
+        pattern += hex(static_cast<unsigned char>(literal[i]));
+    }
+    return pattern;
+}
+
+}  // namespace
+
+SearchPlan plan_search(std::string_view pattern, const PlanOptions& options, const DropTable& drop)
+{
+    SearchPlan plan;
+    const Matcher matcher(pattern, options.ignore_case, options.limits, options.buffer_search);
+    // Whether the literal's road can take the pattern, and with what.
+    bool as_read = false;
+    std::optional<BufferSearch> spaced_search;
+    if (const auto literal = matcher.ok() ? literal_of(pattern) : std::nullopt) {
+        const bool holds_dropped =
+            options.ignore_punctuation &&
+            std::any_of(literal->begin(), literal->end(), [&](char c) { return drop[static_cast<unsigned char>(c)]; });
+        if (!options.ignore_punctuation) {
+            as_read = !literal->empty() && literal->find_first_of("\r\n") == std::string::npos && matcher.buffer_safe();
+        } else if (holds_dropped) {
+            plan.matches_nothing = true;
+            as_read = true;
+        } else if (!literal->empty()) {
+            std::string spaced = spaced_literal(*literal, drop);
+            const Matcher raw(spaced, options.ignore_case, options.limits, options.buffer_search);
+            if (raw.ok() && raw.buffer_safe()) {
+                as_read = true;
+                plan.spaced_literal = std::move(spaced);
+                spaced_search = raw.buffer_search();
+            }
+        }
+    }
+    // The fastest road the pattern allows; a test may ask for a slower one.
+    plan.road = as_read ? Road::literal_as_read : matcher.buffer_safe() ? Road::whole_buffer : Road::line_by_line;
+    if (const auto want = options.road) {
+        if (*want == Road::line_by_line || (*want == Road::whole_buffer && matcher.buffer_safe()) ||
+            (*want == Road::literal_as_read && as_read))
+            plan.road = *want;
+    }
+    if (plan.road != Road::literal_as_read) plan.spaced_literal.reset();
+    plan.buffer_search = plan.spaced_literal ? *spaced_search : matcher.buffer_search();
+    return plan;
+}
+
+std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropTable& drop)
+{
+    std::vector<SearchPlan> plans;
+    for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {
+        for (const BufferSearch search :
+             {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives, BufferSearch::first_byte}) {
+            PlanOptions o = options;
+            o.road = road;
+            o.buffer_search = search;
+            const SearchPlan plan = plan_search(pattern, o, drop);
+            // Line by line no buffer is searched: one plan, not one per way.
+            const bool taken =
+                road == Road::line_by_line ? search == BufferSearch::regex : plan.buffer_search == search;
+            if (plan.road == road && taken) plans.push_back(plan);
+        }
+    }
+    return plans;
+}
+
+}  // namespace program
