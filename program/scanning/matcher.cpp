@@ -25,16 +25,28 @@ BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferS
     return BufferSearch::regex;
 }
 
-Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits, std::optional<BufferSearch> want,
-                 LineMatchKind hits)
-    : line_(pattern, ignore_case, RegexMode::line), engine_(limits), hits_(hits)
+Expected<Matcher> Matcher::make(std::string_view pattern, bool ignore_case, MatchLimits limits,
+                                std::optional<BufferSearch> want, LineMatchKind hits)
 {
-    if (!line_.ok() || !cannot_match_line_feed(pattern)) return;
-    buffer_.emplace(pattern, ignore_case, RegexMode::buffer);
-    if (!buffer_->ok()) {
-        buffer_.reset();
-        return;
-    }
+    auto line = Regex::compile(pattern, ignore_case, RegexMode::line);
+    if (!line) return line.error();
+    Matcher matcher(std::move(*line), limits, hits);
+    matcher.choose_buffer_search(pattern, ignore_case, limits, want);
+    return matcher;
+}
+
+Matcher::Matcher(Regex line, MatchLimits limits, LineMatchKind hits)
+    : line_(std::move(line)), engine_(limits), hits_(hits)
+{
+}
+
+void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, MatchLimits limits,
+                                   std::optional<BufferSearch> want)
+{
+    if (!cannot_match_line_feed(pattern)) return;
+    auto buffer = Regex::compile(pattern, ignore_case, RegexMode::buffer);
+    if (!buffer) return;
+    buffer_.emplace(std::move(*buffer));
 
     PatternFacts facts;
     facts.buffer_safe = true;
@@ -61,21 +73,24 @@ Matcher::Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits,
         literal_.emplace(std::move(*facts.literal), ignore_case, std::move(facts.case_variants));
         break;
     case BufferSearch::first_byte:
-        anchored_.emplace(pattern, ignore_case, RegexMode::anchored);
-        first_byte_ = *facts.rare_first;
-        if (!anchored_->ok()) search_ = BufferSearch::regex;
+        if (auto anchored = Regex::compile(pattern, ignore_case, RegexMode::anchored)) {
+            anchored_.emplace(std::move(*anchored));
+            first_byte_ = *facts.rare_first;
+        } else {
+            search_ = BufferSearch::regex;
+        }
         break;
     case BufferSearch::alternatives:
         for (const auto alternative : alternatives) {
             // Each alternative searched the fastest way it allows (a literal by
             // its rare bytes); worth it only where each has a first code unit.
-            auto part = std::make_unique<Matcher>(alternative, ignore_case, limits);
-            if (!part->buffer_safe() || !part->buffer_->knows_first_code_unit()) {
+            auto part = Matcher::make(alternative, ignore_case, limits);
+            if (!part || !part->buffer_safe() || !part->buffer_->knows_first_code_unit()) {
                 parts_.clear();
                 search_ = BufferSearch::regex;
                 break;
             }
-            parts_.push_back(Part{std::move(part), false, std::nullopt});
+            parts_.push_back(Part{std::make_unique<Matcher>(std::move(*part)), false, std::nullopt});
         }
         break;
     }

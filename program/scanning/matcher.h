@@ -68,15 +68,16 @@ struct Hit {
 
 class Matcher {
 public:
-    // `hits`: what this matcher's buffer hits say of their lines (candidate:
-    // it searches the text as read for what the rewritten line must match).
-    Matcher(std::string_view pattern, bool ignore_case, MatchLimits limits = {},
-            std::optional<BufferSearch> want = std::nullopt, LineMatchKind hits = LineMatchKind::confirmed);
-    Matcher(const Matcher&) = delete;
-    Matcher& operator=(const Matcher&) = delete;
-
-    bool ok() const { return line_.ok(); }
-    const std::string& error() const { return line_.error(); }  // why the pattern was rejected
+    // The pattern compiled, with its way of searching a buffer chosen; or why
+    // the regex engine rejected it. `want`: this way where the pattern allows
+    // it (for tests). `hits`: what this matcher's buffer hits say of their
+    // lines (candidate: it searches the text as read for what the rewritten
+    // line must match).
+    [[nodiscard]] static Expected<Matcher> make(std::string_view pattern, bool ignore_case, MatchLimits limits = {},
+                                                std::optional<BufferSearch> want = std::nullopt,
+                                                LineMatchKind hits = LineMatchKind::confirmed);
+    Matcher(Matcher&&) = default;
+    Matcher& operator=(Matcher&&) = default;
 
     // Is there a match anywhere in this one line? A failure when the regex
     // engine gives up on it.
@@ -92,6 +93,10 @@ public:
     void new_buffer();
 
 private:
+    Matcher(Regex line, MatchLimits limits, LineMatchKind hits);
+    // Compiles what searching buffers needs and picks the way.
+    void choose_buffer_search(std::string_view pattern, bool ignore_case, MatchLimits limits,
+                              std::optional<BufferSearch> want);
     // The first match at or after `offset`, by the way this matcher searches buffers.
     Expected<std::optional<Span>> find_in_buffer(const char* data, std::size_t n, std::size_t offset);
     Expected<std::optional<Span>> search_from_first_byte(const char* data, std::size_t n, std::size_t offset);

@@ -50,27 +50,26 @@ void RegexSearch::StackFree::operator()(pcre2_jit_stack* s) const
     pcre2_jit_stack_free(s);
 }
 
-Regex::Regex(std::string_view pattern, bool ignore_case, RegexMode mode)
+Expected<Regex> Regex::compile(std::string_view pattern, bool ignore_case, RegexMode mode)
 {
+    Regex regex;
     const std::unique_ptr<pcre2_compile_context, CompileContextFree> cc(pcre2_compile_context_create(nullptr));
     pcre2_set_newline(cc.get(), PCRE2_NEWLINE_LF);
     uint32_t options = (ignore_case ? PCRE2_CASELESS : 0) | mode_options(mode);
     if (!start_shortcuts_safe(pattern)) options |= PCRE2_NO_START_OPTIMIZE;
     int code = 0;
     PCRE2_SIZE offset = 0;
-    code_.reset(
+    regex.code_.reset(
         pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &code, &offset, cc.get()));
-    if (!code_) {
-        error_ = pcre2_message(code) + " at offset " + std::to_string(offset);
-        return;
-    }
-    jit_ = pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE) == 0;
+    if (!regex.code_) return Failure{pcre2_message(code) + " at offset " + std::to_string(offset)};
+    regex.jit_ = pcre2_jit_compile(regex.code_.get(), PCRE2_JIT_COMPLETE) == 0;
+    return regex;
 }
 
 bool Regex::knows_first_code_unit() const
 {
     uint32_t type = 0;
-    return ok() && pcre2_pattern_info(code_.get(), PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1;
+    return pcre2_pattern_info(code_.get(), PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1;
 }
 
 RegexSearch::RegexSearch(MatchLimits limits)

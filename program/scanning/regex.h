@@ -37,22 +37,22 @@ enum class RegexMode {
 
 class Regex {
 public:
-    Regex(std::string_view pattern, bool ignore_case, RegexMode mode);
+    // The pattern compiled (with JIT where it can), or why the regex engine
+    // rejected it.
+    [[nodiscard]] static Expected<Regex> compile(std::string_view pattern, bool ignore_case, RegexMode mode);
 
-    bool ok() const { return code_ != nullptr; }
-    const std::string& error() const { return error_; }  // why the pattern was rejected
     // Whether the engine itself knows one first code unit of every match (a
     // hint for speed only: it may stand for both cases of a letter).
     bool knows_first_code_unit() const;
 
 private:
+    Regex() = default;
     friend class RegexSearch;
     struct CodeFree {
         void operator()(pcre2_real_code_8* c) const;
     };
     std::unique_ptr<pcre2_real_code_8, CodeFree> code_;
     bool jit_ = false;
-    std::string error_;
 };
 
 // What searches with compiled patterns need between calls (match data, the

@@ -42,12 +42,14 @@ Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view
                          .road = options_.road,
                          .buffer_search = options_.buffer_search},
                         drop_)),
-      matcher_(pattern, options_.ignore_case, options_.limits, plan_.buffer_search)
+      matcher_(Matcher::make(pattern, options_.ignore_case, options_.limits, plan_.buffer_search))
 {
     if (options_.encoding != "UTF-8") converter_.emplace(options_.encoding);
-    if (plan_.spaced_literal)
-        raw_finder_.emplace(*plan_.spaced_literal, options_.ignore_case, options_.limits, plan_.buffer_search,
-                            LineMatchKind::candidate);
+    if (plan_.spaced_literal) {
+        if (auto raw = Matcher::make(*plan_.spaced_literal, options_.ignore_case, options_.limits, plan_.buffer_search,
+                                     LineMatchKind::candidate))
+            raw_finder_.emplace(std::move(*raw));
+    }
 }
 
 // The scan of one file, made fresh for each: what the scan knows of the
@@ -159,7 +161,7 @@ private:
             keep_ = true;
             return {};
         }
-        if (!scan_.matcher_.ok()) return Failure{"the pattern is not valid: " + scan_.matcher_.error()};
+        if (!scan_.matcher_) return Failure{"the pattern is not valid: " + scan_.matcher_.error().reason};
         keep_ = true;
         if (match_failure_) return *match_failure_;
         return {};
@@ -201,11 +203,11 @@ private:
         const bool empty_last_line = dropping && last != '\n' && last != '\r' && (text.empty() || text.back() == '\n');
         const std::int64_t first_number = number_;
         number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
-        if (!matching_ || !scan_.matcher_.ok()) return {};
+        if (!matching_ || !scan_.matcher_) return {};
         call_started_ = Clock::now();
         auto matched = match_lines(text.data(), text.size(), first_number, as_read, storing);
         if (matched && empty_last_line && matching_) {
-            const auto found = scan_.matcher_.search_line("", 0);
+            const auto found = scan_.matcher_->search_line("", 0);
             if (!found)
                 note_failure(found.error());
             else if (*found)
@@ -227,7 +229,7 @@ private:
     [[nodiscard]] Expected<void> match_lines(const char* data, std::size_t n, std::int64_t number, bool as_read,
                                              Storing storing)
     {
-        Matcher& finder = as_read && scan_.raw_finder_ ? *scan_.raw_finder_ : scan_.matcher_;
+        Matcher& finder = as_read && scan_.raw_finder_ ? *scan_.raw_finder_ : *scan_.matcher_;
         if (scan_.plan_.road == Road::line_by_line) return match_each_line(data, 0, n, number, storing);
 
         finder.new_buffer();
@@ -270,7 +272,7 @@ private:
             bool hit = kind == LineMatchKind::confirmed && end <= to;
             if (storing == Storing::rewritten) line = scan_.rewritten(line);
             if (!hit) {
-                const auto again = scan_.matcher_.search_line(line.data(), line.size());
+                const auto again = scan_.matcher_->search_line(line.data(), line.size());
                 if (!again) note_failure(again.error());
                 hit = again && *again;
             }
@@ -296,7 +298,7 @@ private:
             const std::size_t end = line_end(data, to, pos);
             std::string_view line(data + pos, end - pos);
             if (storing == Storing::rewritten) line = scan_.rewritten(line);
-            const auto found = scan_.matcher_.search_line(line.data(), line.size());
+            const auto found = scan_.matcher_->search_line(line.data(), line.size());
             if (!found)
                 note_failure(found.error());
             else if (*found)

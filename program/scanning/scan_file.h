@@ -71,7 +71,9 @@ private:
     ScanOptions options_;
     DropTable drop_;
     SearchPlan plan_;
-    Matcher matcher_;  // the pattern: every line it confirms, and the buffers on the road
+    // The pattern: every line it confirms, and the buffers on the road; or
+    // why the regex engine rejected it (then every file with lines fails).
+    Expected<Matcher> matcher_;
     // The plan's spaced literal, which finds candidates in the text as read.
     std::optional<Matcher> raw_finder_;
     std::optional<platform::Utf8Converter> converter_;  // only for a default encoding other than UTF-8

@@ -34,38 +34,42 @@ std::string spaced_literal(std::string_view literal, const DropTable& drop)
 SearchPlan plan_search(std::string_view pattern, const PlanOptions& options, const DropTable& drop)
 {
     SearchPlan plan;
-    const Matcher matcher(pattern, options.ignore_case, options.limits, options.buffer_search);
+    const auto matcher = Matcher::make(pattern, options.ignore_case, options.limits, options.buffer_search);
+    // A pattern the regex engine rejects goes line by line, where each file with lines fails.
+    const bool buffer_safe = matcher && matcher->buffer_safe();
     // Whether the literal's road can take the pattern, and with what.
     bool as_read = false;
     std::optional<BufferSearch> spaced_search;
-    if (const auto literal = matcher.ok() ? literal_of(pattern) : std::nullopt) {
+    if (const auto literal = matcher ? literal_of(pattern) : std::nullopt) {
         const bool holds_dropped =
             options.ignore_punctuation &&
             std::any_of(literal->begin(), literal->end(), [&](char c) { return drop[static_cast<unsigned char>(c)]; });
         if (!options.ignore_punctuation) {
-            as_read = !literal->empty() && literal->find_first_of("\r\n") == std::string::npos && matcher.buffer_safe();
+            as_read = !literal->empty() && literal->find_first_of("\r\n") == std::string::npos && buffer_safe;
         } else if (holds_dropped) {
             plan.matches_nothing = true;
             as_read = true;
         } else if (!literal->empty()) {
             std::string spaced = spaced_literal(*literal, drop);
-            const Matcher raw(spaced, options.ignore_case, options.limits, options.buffer_search);
-            if (raw.ok() && raw.buffer_safe()) {
+            const auto raw = Matcher::make(spaced, options.ignore_case, options.limits, options.buffer_search);
+            if (raw && raw->buffer_safe()) {
                 as_read = true;
                 plan.spaced_literal = std::move(spaced);
-                spaced_search = raw.buffer_search();
+                spaced_search = raw->buffer_search();
             }
         }
     }
     // The fastest road the pattern allows; a test may ask for a slower one.
-    plan.road = as_read ? Road::literal_as_read : matcher.buffer_safe() ? Road::whole_buffer : Road::line_by_line;
+    plan.road = as_read ? Road::literal_as_read : buffer_safe ? Road::whole_buffer : Road::line_by_line;
     if (const auto want = options.road) {
-        if (*want == Road::line_by_line || (*want == Road::whole_buffer && matcher.buffer_safe()) ||
+        if (*want == Road::line_by_line || (*want == Road::whole_buffer && buffer_safe) ||
             (*want == Road::literal_as_read && as_read))
             plan.road = *want;
     }
     if (plan.road != Road::literal_as_read) plan.spaced_literal.reset();
-    plan.buffer_search = plan.spaced_literal ? *spaced_search : matcher.buffer_search();
+    plan.buffer_search = plan.spaced_literal ? *spaced_search
+                         : matcher           ? matcher->buffer_search()
+                                             : BufferSearch::regex;
     return plan;
 }
 

@@ -146,8 +146,9 @@ TEST(ByteFinders, LiteralFinderFindsWhatTheRegexEngineFinds)
     for (const bool ignore_case : {false, true}) {
         for (const std::string literal :
              {"a", "S", "ab", "Sk", "aSk", "s\\.k", "bbbb", "kaSbk a", "Sk|sK", "kaS|KAs|kas"}) {
-            Matcher finder(literal, ignore_case);
-            Matcher engine("(" + literal + ")", ignore_case, {}, BufferSearch::regex);  // the regex engine's own search
+            auto finder = *Matcher::make(literal, ignore_case);
+            auto engine = *Matcher::make("(" + literal + ")", ignore_case, {},
+                                         BufferSearch::regex);  // the regex engine's own search
             for (int round = 0; round < 200; ++round) {
                 std::string buffer(std::uniform_int_distribution<int>(0, 90)(random), ' ');
                 for (char& c : buffer)

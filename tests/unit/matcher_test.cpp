@@ -41,17 +41,20 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         {"The|thy", false, BufferSearch::literal},
     };
     for (const Case& c : cases) {
-        Matcher m(c.pattern, c.ignore_case, {}, c.refused);
-        ASSERT_TRUE(m.ok()) << c.pattern;
-        EXPECT_NE(m.buffer_search(), c.refused) << c.pattern << (c.ignore_case ? ", ignoring case" : "");
+        const auto m = Matcher::make(c.pattern, c.ignore_case, {}, c.refused);
+        ASSERT_TRUE(m.has_value()) << c.pattern;
+        EXPECT_NE(m->buffer_search(), c.refused) << c.pattern << (c.ignore_case ? ", ignoring case" : "");
     }
-    // And what each one does take.
-    EXPECT_EQ(Matcher("Bx", false, {}, BufferSearch::first_byte).buffer_search(), BufferSearch::first_byte);
-    EXPECT_EQ(Matcher("a\\.b", false, {}, BufferSearch::literal).buffer_search(), BufferSearch::literal);
-    EXPECT_EQ(Matcher("Holmes|Watson", false, {}, BufferSearch::alternatives).buffer_search(),
+    // And what each one does take; a pattern the regex engine rejects makes no matcher.
+    EXPECT_EQ(Matcher::make("Bx", false, {}, BufferSearch::first_byte)->buffer_search(), BufferSearch::first_byte);
+    EXPECT_EQ(Matcher::make("a\\.b", false, {}, BufferSearch::literal)->buffer_search(), BufferSearch::literal);
+    EXPECT_EQ(Matcher::make("Holmes|Watson", false, {}, BufferSearch::alternatives)->buffer_search(),
               BufferSearch::alternatives);
-    EXPECT_EQ(Matcher("The|the", false).buffer_search(), BufferSearch::literal);
-    EXPECT_FALSE(Matcher("a[\\n]b", false).buffer_safe());
+    EXPECT_EQ(Matcher::make("The|the", false)->buffer_search(), BufferSearch::literal);
+    EXPECT_FALSE(Matcher::make("a[\\n]b", false)->buffer_safe());
+    const auto rejected = Matcher::make("(x", false);
+    ASSERT_FALSE(rejected.has_value());
+    EXPECT_EQ(rejected.error().reason.rfind("missing closing parenthesis", 0), 0u) << rejected.error().reason;
 }
 
 }  // namespace
