@@ -6,7 +6,12 @@
 
 namespace program {
 
-// The icon at 16 to 256 pixels, decoded from the .ico built into the library.
-wxIconBundle app_icons();
+// The largest size a title bar or taskbar draws a window's icon at; larger
+// ones are for window switchers and can follow once the window is up.
+inline constexpr int largest_title_bar_icon = 64;
+
+// The icon at every size from 16 up to `largest` pixels, decoded from the
+// .ico built into the library (only those sizes are decoded).
+wxIconBundle app_icons(int largest = 256);
 
 }  // namespace program

@@ -17,7 +17,11 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(350, 250), wxDEFAULT_FRAME_STYLE), frame(this)
 {
     SetName("Tilvo File Searcher.");
-    SetIcons(app_icons());
+    // The sizes a title bar and taskbar draw before the window is first shown;
+    // the window switchers' larger ones, which would make it appear a tenth of
+    // a second later, once it is up (the first events after showing it).
+    SetIcons(app_icons(largest_title_bar_icon));
+    CallAfter([this] { SetIcons(app_icons()); });
     // Each screen panel goes into this sizer, so that fitting the window
     // follows the shown screen's own best size, not its current size.
     SetSizer(new wxBoxSizer(wxVERTICAL));

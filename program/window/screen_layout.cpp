@@ -15,18 +15,26 @@
 namespace program {
 namespace {
 
+// The text metrics a row measures its controls by: those of the window the
+// row is in. Asking each control for its own is far slower on GTK (each asks
+// the theme afresh) and, with the toolkit's one default font, no different.
+struct TextMetrics {
+    int char_width = 0;
+    int char_height = 0;
+};
+
 // How narrow a control of the row may become. Text fields still serve showing
 // eight characters and lists twenty; the others need their best width to
 // show their labels whole. None is drawn narrower than three lines of its
 // text are tall: below that a button or check box has no room for its frame
 // or its mark (GTK then complains on standard error).
-RowControl row_control(const wxWindow* control, int best)
+RowControl row_control(const wxWindow* control, int best, TextMetrics text)
 {
     int characters = 0;
     if (dynamic_cast<const wxTextCtrl*>(control)) characters = 8;
     if (dynamic_cast<const wxListCtrl*>(control)) characters = 20;
-    const int usable = characters > 0 ? std::min(best, characters * control->GetCharWidth()) : best;
-    return {best, usable, std::min(usable, 3 * control->GetCharHeight())};
+    const int usable = characters > 0 ? std::min(best, characters * text.char_width) : best;
+    return {best, usable, std::min(usable, 3 * text.char_height)};
 }
 
 }  // namespace
@@ -37,6 +45,9 @@ void ScreenRow::RepositionChildren(const wxSize& minimum)
         wxBoxSizer::RepositionChildren(minimum);
         return;
     }
+    const wxWindow* window = GetContainingWindow();
+    if (!window && !m_children.empty()) window = m_children.front()->GetWindow();
+    const TextMetrics text = window ? TextMetrics{window->GetCharWidth(), window->GetCharHeight()} : TextMetrics{};
     std::vector<wxSizerItem*> items;
     std::vector<RowControl> controls;
     int borders = 0;
@@ -44,7 +55,8 @@ void ScreenRow::RepositionChildren(const wxSize& minimum)
         if (!item->IsShown()) continue;
         const int best = item->GetMinSize().x;
         borders += item->GetMinSizeWithBorder().x - best;
-        controls.push_back(item->GetWindow() ? row_control(item->GetWindow(), best) : RowControl{best, best, best});
+        controls.push_back(item->GetWindow() ? row_control(item->GetWindow(), best, text)
+                                             : RowControl{best, best, best});
         items.push_back(item);
     }
     const std::vector<int> widths = share_row_width(controls, m_size.x - borders);

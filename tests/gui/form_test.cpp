@@ -52,8 +52,12 @@ TEST_F(FormTest, StartsFittedCentredWithFocusInTheSearchField)
 
 TEST_F(FormTest, WindowCarriesTheApplicationIconAtEverySize)
 {
+    // The title bar's sizes come with the window, the larger ones once it is up.
+    for (const int size : {16, 24, 32, 48, 64})
+        EXPECT_TRUE(win->GetIcons().GetIconOfExactSize(wxSize(size, size)).IsOk()) << size << " pixels";
+    EXPECT_TRUE(wait_for(
+        "the icon's larger sizes", [&] { return win->GetIcons().GetIconCount() == 7; }, std::chrono::seconds(2)));
     const wxIconBundle icons = win->GetIcons();
-    EXPECT_EQ(icons.GetIconCount(), 7u);
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(icons.GetIconOfExactSize(wxSize(size, size)).IsOk()) << size << " pixels";
 }
