@@ -1,6 +1,6 @@
 // tilvo-log-bench: writes the search log of N generated results (80-byte
-// lines from 100 files) to OUT in rounds, and prints the median time of one
-// write in milliseconds, for comparison with copying the file.
+// lines from 100 files) to OUT, ROUNDS times (5 unless given), and prints the
+// median time of one write in milliseconds, for comparison with copying the file.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,10 +14,11 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tilvo-log-bench N OUT\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: tilvo-log-bench N OUT [ROUNDS]\n");
         return 2;
     }
+    const int rounds = argc == 4 ? std::max(1, std::atoi(argv[3])) : 5;
     const long n = std::atol(argv[1]);
     const std::string out = argv[2];
     program::ResultList results;
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
         results.append(path, i + 1, line + "\n");
     }
     std::vector<double> times;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         auto created = program::platform::create_file(out);
         if (!created) return 1;
