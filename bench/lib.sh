@@ -1,5 +1,6 @@
 # Shared by the benchmarks: set-up, side-by-side timing and the report lines.
-# Each comparison prints "<comparison> ratio=<x> target=<t>"; target "-" only reports.
+# Each comparison prints "<comparison> ratio=<x> target=<t>" (or, for a difference,
+# "<comparison> <unit>=<x> target=<t>"); target "-" only reports.
 set -euo pipefail
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$bench_dir")
@@ -18,8 +19,8 @@ prepare() {
   cmake --build "$root/build" -j"$(nproc)" >/dev/null
 }
 
-report() {  # name ratio target
-  echo "$1 ratio=$2 target=$3"
+report() {  # name ratio target [unit]: a unit names a difference, not a ratio
+  echo "$1 ${4:-ratio}=$2 target=$3"
   if [ "$3" != "-" ] && ! python3 -c 'import sys; sys.exit(float(sys.argv[1]) > float(sys.argv[2]))' "$2" "$3"; then
     failures=$((failures + 1))
   fi

@@ -1,17 +1,26 @@
 // tilvo-results-bench: times the results screen coming up with N results and
 // measures the memory it takes beyond the results themselves; with --bare,
 // also times the bare toolkit filling two plain report lists with the same
-// labels. Rounds alternate; medians are printed. Needs a display.
+// labels. Rounds alternate; medians are printed. With --back DIR STRING, runs
+// the search of STRING in DIR from the form twice, going "Back." after each,
+// and prints the resident memory on the form before and after, both searches'
+// times and their summaries. Needs a display.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
@@ -84,6 +93,80 @@ double results_screen()
     return ms;
 }
 
+// Answers every message box at once, keeping the last one's text.
+class AnswerEveryBox : public wxModalDialogHook {
+public:
+    wxString last;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) last = box->GetMessage();
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Runs an event loop until `done`, looked at every 5 ms, or a minute has
+// gone; false then.
+bool run_until(const std::function<bool()>& done)
+{
+    const auto start = Clock::now();
+    wxGUIEventLoop loop;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done() || Clock::now() - start > std::chrono::minutes(1)) loop.Exit();
+    });
+    check.Start(5);
+    loop.Run();
+    return done();
+}
+
+void press(wxWindow* screen, const wxString& label)
+{
+    for (wxWindow* child : screen->GetChildren())
+        if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabel() == label) {
+            wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+            event.SetEventObject(button);
+            button->ProcessWindowEvent(event);
+            return;
+        }
+}
+
+// The resident memory once the window has settled: a second of events.
+long long settled_rss()
+{
+    const auto start = Clock::now();
+    run_until([&] { return Clock::now() - start > std::chrono::seconds(1); });
+    return status_bytes("VmRSS:");
+}
+
+int back_to_the_form(const char* directory, const char* text)
+{
+    AnswerEveryBox boxes;
+    boxes.Register();
+    auto* win = new program::Mywin(nullptr, "Tilvo File Searcher.");
+    const long long before = settled_rss();
+    std::vector<double> ms;
+    for (int round = 0; round < 2; ++round) {
+        win->t2->SetValue(wxString::FromUTF8(text));
+        win->t1->SetValue(wxString::FromUTF8(directory));
+        const auto start = Clock::now();
+        press(win->panel, "Search.");
+        if (!run_until([&] { return win->info1 != nullptr; })) return 1;
+        ms.push_back(since(start));
+        std::printf("# summary %d: %s\n", round + 1, static_cast<const char*>(boxes.last.utf8_str()));
+        press(win->panel2, "Back.");
+        if (!run_until([&] { return win->panel2 == nullptr; })) return 1;
+    }
+    const long long after = settled_rss();
+    std::printf("form_rss_before=%lld form_rss_after_back=%lld first_search_ms=%.1f second_search_ms=%.1f\n", before,
+                after, ms[0], ms[1]);
+    win->Destroy();
+    wxTheApp->ProcessIdle();
+    return 0;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -94,7 +177,8 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    const long n = argc > 1 ? std::atol(argv[1]) : 100000;
+    const bool back = argc == 4 && std::strcmp(argv[1], "--back") == 0;
+    const long n = argc > 1 && !back ? std::atol(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const bool bare = argc > 3 && std::strcmp(argv[3], "--bare") == 0;
     wxg::g.dc = program::punctuation_set();
@@ -102,6 +186,12 @@ int main(int argc, char** argv)
     int wx_argc = 1;
     char* wx_argv[] = {argv[0], nullptr};
     if (!wxEntryStart(wx_argc, wx_argv)) return 1;
+    if (back) {
+        const int status = back_to_the_form(argv[2], argv[3]);
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        return status;
+    }
     results_screen();  // the toolkit's own start-up costs, before anything is measured
     const long long before = status_bytes("VmRSS:");
 
