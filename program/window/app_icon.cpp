@@ -2,6 +2,7 @@
 // (from packaging/icons, by program/CMakeLists.txt), into one wxIconBundle.
 #include "window/app_icon.h"
 
+#include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
