@@ -13,6 +13,13 @@ ratio() {
   python3 -c 'import sys; q = float(sys.argv[1]) / float(sys.argv[2]); print("%.2f" % q if q >= 0.1 else "%.3g" % q)' "$1" "$2"
 }
 
+# median FILE NAME [FIELD]: the median of field FIELD (2 unless given) of the
+# lines of FILE that start with the word NAME, to one decimal.
+median() {
+  grep "^$2 " "$1" | cut -d" " -f"${3:-2}" |
+    python3 -c 'import statistics, sys; print("%.1f" % statistics.median(float(x) for x in sys.stdin))'
+}
+
 prepare() {
   bash "$root/scripts/install-deps" --bench
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
