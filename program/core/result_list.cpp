@@ -64,22 +64,6 @@ std::size_t ResultList::block_of(std::size_t i) const
     return static_cast<std::size_t>(after - blocks_.begin()) - 1;
 }
 
-ResultView ResultList::view(std::size_t i, std::size_t file, std::size_t block) const
-{
-    const Block& b = blocks_[block];
-    const Entry& e = entry(i);
-    return {files_[file].path, e.number,
-            std::string_view(b.memory.data() + (e.start - b.base), static_cast<std::size_t>(line_length(i, block)))};
-}
-
-std::uint64_t ResultList::line_length(std::size_t i, std::size_t block) const
-{
-    // A line ends where the next one begins, or where its block's lines end.
-    const Block& b = blocks_[block];
-    const bool next_here = i + 1 < size_ && (block + 1 == blocks_.size() || i + 1 < blocks_[block + 1].first);
-    return (next_here ? entry(i + 1).start : b.base + b.used) - entry(i).start;
-}
-
 bool ResultList::longer(std::uint64_t length, std::size_t i, std::uint64_t than_length, std::size_t than) const
 {
     return length > than_length || (length == than_length && entry(i).number > entry(than).number);
@@ -116,21 +100,6 @@ ResultList::const_iterator::const_iterator(const ResultList* list, std::size_t i
         file_ = list_->file_of(index_);
         block_ = list_->block_of(index_);
     }
-}
-
-ResultView ResultList::const_iterator::operator*() const
-{
-    return list_->view(index_, file_, block_);
-}
-
-ResultList::const_iterator& ResultList::const_iterator::operator++()
-{
-    ++index_;
-    if (index_ < list_->size_) {
-        while (file_ + 1 < list_->files_.size() && list_->files_[file_ + 1].first <= index_) ++file_;
-        while (block_ + 1 < list_->blocks_.size() && list_->blocks_[block_ + 1].first <= index_) ++block_;
-    }
-    return *this;
 }
 
 bool ResultList::operator==(const std::vector<ResultEntry>& entries) const

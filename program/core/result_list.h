@@ -79,7 +79,7 @@ public:
         using pointer = void;
         using reference = ResultView;
 
-        ResultView operator*() const;
+        ResultView operator*() const { return list_->view(index_, file_, block_); }
         const_iterator& operator++();
         const_iterator operator++(int)
         {
@@ -124,8 +124,21 @@ private:
     const Entry& entry(std::size_t i) const { return chunks_[i >> chunk_bits][i & (chunk_size - 1)]; }
     std::size_t file_of(std::size_t i) const;
     std::size_t block_of(std::size_t i) const;
-    ResultView view(std::size_t i, std::size_t file, std::size_t block) const;
-    std::uint64_t line_length(std::size_t i, std::size_t block) const;
+    ResultView view(std::size_t i, std::size_t file, std::size_t block) const
+    {
+        const Block& b = blocks_[block];
+        const Entry& e = entry(i);
+        return {
+            files_[file].path, e.number,
+            std::string_view(b.memory.data() + (e.start - b.base), static_cast<std::size_t>(line_length(i, block)))};
+    }
+    std::uint64_t line_length(std::size_t i, std::size_t block) const
+    {
+        // A line ends where the next one begins, or where its block's lines end.
+        const Block& b = blocks_[block];
+        const bool next_here = i + 1 < size_ && (block + 1 == blocks_.size() || i + 1 < blocks_[block + 1].first);
+        return (next_here ? entry(i + 1).start : b.base + b.used) - entry(i).start;
+    }
     bool longer(std::uint64_t length, std::size_t i, std::uint64_t than_length, std::size_t than) const;
 
     std::vector<std::unique_ptr<Entry[]>> chunks_;
@@ -139,5 +152,16 @@ private:
     mutable std::uint64_t longest_length_ = 0;
     mutable bool longest_known_ = true;
 };
+
+// Inline: the log and the list read every entry through these.
+inline ResultList::const_iterator& ResultList::const_iterator::operator++()
+{
+    ++index_;
+    if (index_ < list_->size_) {
+        while (file_ + 1 < list_->files_.size() && list_->files_[file_ + 1].first <= index_) ++file_;
+        while (block_ + 1 < list_->blocks_.size() && list_->blocks_[block_ + 1].first <= index_) ++block_;
+    }
+    return *this;
+}
 
 }  // namespace program

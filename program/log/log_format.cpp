@@ -91,7 +91,8 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results)
     constexpr std::size_t prefix = 7;
     for (const ResultView e : results) {
         entry = &e;
-        if (first || e.path != last_path) {
+        // One file's entries share its path's bytes: most need no comparing.
+        if (first || (e.path.data() != last_path.data() && e.path != last_path)) {
             put(base_name(e.path));
             put(": ");
             put(e.path);
