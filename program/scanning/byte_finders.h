@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scanning/kernel.h"
@@ -46,6 +47,9 @@ public:
 
     // The first place at or after `offset` in data[0, n) where the bytes stand.
     std::optional<Span> find(const char* data, std::size_t n, std::size_t offset) const;
+    // Its rarest byte, in each case it matches (the same byte twice when it
+    // has one): every match holds one of them.
+    std::pair<unsigned char, unsigned char> rare_bytes() const { return {lower_, upper_}; }
 
 private:
     // Whether p holds the bytes, or one of the variants.

@@ -90,15 +90,16 @@ void keep_blocks_sse2(const unsigned char* in, std::size_t n, unsigned char* out
 
 }  // namespace
 
-Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs, Kernel kernel)
+Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs, Kernel kernel,
+                                 std::optional<WatchedBytes> watch)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     if (!expect_crs) {
         // Most text has no CR: a cheap look first, and the full check only where one turns up.
-        const auto checked = validate_and_count(p, n, CrCheck::any, kernel);
+        const auto checked = validate_and_count(p, n, CrCheck::any, kernel, watch);
         if (!checked || !checked->carriage_returns) return checked;
     }
-    return validate_and_count(p, n, CrCheck::pairing, kernel);
+    return validate_and_count(p, n, CrCheck::pairing, kernel, watch);
 }
 
 DropTable drop_table(std::string_view bytes)
@@ -109,14 +110,15 @@ DropTable drop_table(std::string_view bytes)
 }
 
 Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop, ReadBuffer& scratch,
-                                 Kernel kernel)
+                                 Kernel kernel, std::optional<WatchedBytes> watch)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     if (!drop) {
         // Text without CRs stays as it is: checked, and its lines counted, in one pass.
-        const auto checked = validate_and_count(in, n, CrCheck::any, kernel);
+        const auto checked = validate_and_count(in, n, CrCheck::any, kernel, watch);
         if (!checked) return checked.error();
-        if (!checked->carriage_returns) return Decoded{std::string_view(data, n), checked->line_feeds};
+        if (!checked->carriage_returns)
+            return Decoded{std::string_view(data, n), checked->line_feeds, checked->watched_from, checked->watched_to};
     }
     scratch.set_size(0);
     scratch.reserve(n + 32);

@@ -22,21 +22,28 @@ DropTable drop_table(std::string_view bytes);
 struct Decoded {
     std::string_view text;
     std::int64_t line_feeds = 0;  // the number of LF bytes in text
+    // Every watched byte of the text stands in [watched_from, watched_to)
+    // (as in CheckedText): the whole text, unless it was checked as it stands.
+    std::size_t watched_from = 0, watched_to = SIZE_MAX;
 };
 
 // Checks that data[0, n) is strict UTF-8 (no overlong forms, no surrogates,
 // nothing past U+10FFFF), turns CR LF and lone CR into one LF, and deletes
 // the bytes marked in `drop` (null: none). Returns the text (`data` itself
 // when nothing changes, otherwise the start of `scratch`) with its count of
-// line feeds. Fails when the bytes are not UTF-8.
+// line feeds, and where the `watch` bytes stand in it. Fails when the bytes
+// are not UTF-8.
 [[nodiscard]] Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
-                                               ReadBuffer& scratch, Kernel kernel = best_kernel());
+                                               ReadBuffer& scratch, Kernel kernel = best_kernel(),
+                                               std::optional<WatchedBytes> watch = std::nullopt);
 
 // Checks that data[0, n) is strict UTF-8 and counts its LF bytes, without
 // changing anything; notes the CRs, so that text whose CRs all stand in
 // CR LF pairs can be searched as it is. `expect_crs` (the text before had
-// some) saves a look. Fails when it is not UTF-8.
+// some) saves a look; and notes where the `watch` bytes stand. Fails when it
+// is not UTF-8.
 [[nodiscard]] Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs,
-                                               Kernel kernel = best_kernel());
+                                               Kernel kernel = best_kernel(),
+                                               std::optional<WatchedBytes> watch = std::nullopt);
 
 }  // namespace program

@@ -108,6 +108,20 @@ void Matcher::new_buffer()
     parts_data_ = nullptr;
 }
 
+std::optional<WatchedBytes> Matcher::hit_bytes() const
+{
+    switch (search_) {
+    case BufferSearch::literal: {
+        const auto [lower, upper] = literal_->rare_bytes();
+        return WatchedBytes{lower, upper};
+    }
+    case BufferSearch::first_byte: return WatchedBytes{first_byte_, first_byte_};
+    case BufferSearch::alternatives:
+    case BufferSearch::regex: break;
+    }
+    return std::nullopt;
+}
+
 Expected<std::optional<Span>> Matcher::search_parts(const char* data, std::size_t n, std::size_t offset)
 {
     if (data != parts_data_ || n != parts_size_ || offset < parts_offset_)

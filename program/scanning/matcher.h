@@ -13,6 +13,7 @@
 #include "core/failure.h"
 #include "scanning/byte_finders.h"
 #include "scanning/regex.h"
+#include "scanning/utf8_check.h"
 
 namespace program {
 
@@ -91,6 +92,9 @@ public:
     Expected<std::optional<Hit>> search_buffer(const char* data, std::size_t n, std::size_t offset);
     // Before search_buffer goes over new contents in the same memory.
     void new_buffer();
+    // Bytes of which every hit of search_buffer holds one, where the way it
+    // searches knows them: lines without either need no searching.
+    std::optional<WatchedBytes> hit_bytes() const;
 
 private:
     Matcher(Regex line, MatchLimits limits, LineMatchKind hits);

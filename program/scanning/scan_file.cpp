@@ -178,19 +178,30 @@ private:
         std::optional<Decoded> decoded;
         bool as_read = false;
         Storing storing = Storing::as_matched;
+        // The bytes that every hit of the buffer search holds one of are
+        // looked for while the text is checked, so that the search can
+        // leave out the lines before the first and after the last.
+        auto watch = [&](const Matcher* finder) { return matching_ && finder ? finder->hit_bytes() : std::nullopt; };
         if (scan_.plan_.road == Road::literal_as_read) {
-            const auto checked = check_text(data, n, crs_seen_);
+            const Matcher* finder = scan_.raw_finder_ ? &*scan_.raw_finder_
+                                    : scan_.matcher_  ? &*scan_.matcher_
+                                                      : nullptr;
+            const auto checked = check_text(data, n, crs_seen_, best_kernel(), watch(finder));
             if (!checked) return scan_.not_text();
             crs_seen_ = checked->carriage_returns;
             if (!checked->lone_carriage_return) {
                 as_read = true;
                 if (options_.ignore_punctuation || checked->carriage_returns) storing = Storing::rewritten;
-                decoded = Decoded{std::string_view(data, n), checked->line_feeds};
+                decoded =
+                    Decoded{std::string_view(data, n), checked->line_feeds, checked->watched_from, checked->watched_to};
             }
         }
         const bool dropping = options_.ignore_punctuation && !as_read;
         if (!as_read) {
-            auto normalised = normalise_text(data, n, dropping ? &scan_.drop_ : nullptr, scan_.clean_);
+            const Matcher* finder =
+                scan_.matcher_ && scan_.plan_.road != Road::line_by_line ? &*scan_.matcher_ : nullptr;
+            auto normalised =
+                normalise_text(data, n, dropping ? &scan_.drop_ : nullptr, scan_.clean_, best_kernel(), watch(finder));
             if (!normalised) return scan_.not_text();
             decoded = *normalised;
         }
@@ -205,7 +216,8 @@ private:
         number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
         if (!matching_ || !scan_.matcher_) return {};
         call_started_ = Clock::now();
-        auto matched = match_lines(text.data(), text.size(), first_number, as_read, storing);
+        auto matched = match_lines(text.data(), text.size(), first_number, as_read, storing,
+                                   {decoded->watched_from, std::min(decoded->watched_to, text.size())});
         if (matched && empty_last_line && matching_) {
             const auto found = scan_.matcher_->search_line("", 0);
             if (!found)
@@ -225,25 +237,29 @@ private:
     // Matches the lines data[0, n); `number` is the first line's number.
     // `as_read`: the lines still hold punctuation and CR LF pairs, and with
     // punctuation deleted the plan's spaced literal finds candidates there.
+    // Every hit of the buffer search lies in `watched` (from > to: none).
     // Fails only when the runaway bound stops the file.
     [[nodiscard]] Expected<void> match_lines(const char* data, std::size_t n, std::int64_t number, bool as_read,
-                                             Storing storing)
+                                             Storing storing, Span watched)
     {
         Matcher& finder = as_read && scan_.raw_finder_ ? *scan_.raw_finder_ : *scan_.matcher_;
         if (scan_.plan_.road == Road::line_by_line) return match_each_line(data, 0, n, number, storing);
+        if (watched.start >= watched.end) return {};
 
         finder.new_buffer();
         // The buffer is searched in windows of whole lines, so that the runaway
         // bound is looked at between calls into the regex engine. Line numbers
         // are counted only up to the lines that match.
-        std::size_t pos = 0;  // always the start of a line
+        const char* lf = last_line_feed(data, watched.start);
+        std::size_t pos = lf ? static_cast<std::size_t>(lf - data) + 1 : 0;  // always the start of a line
+        const std::size_t stop = line_end(data, n, watched.end - 1);         // the end of the last line searched
         std::size_t window_end = 0;
         std::size_t counted = 0;  // `number` is the number of the line that starts here
-        while (pos < n) {
+        while (pos < stop) {
             if (pos >= window_end) {
                 if (pos > 0 && runaway(pos)) return Failure{time_out};
                 if (!matching_) return {};
-                window_end = pos + search_window >= n ? n : line_end(data, n, pos + search_window);
+                window_end = pos + search_window >= stop ? stop : line_end(data, stop, pos + search_window);
             }
             const auto found = finder.search_buffer(data, window_end, pos);
             if (!found) {

@@ -3,6 +3,8 @@
 // or character one at a time.
 #include "scanning/utf8_check.h"
 
+#include <algorithm>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -36,17 +38,15 @@ struct Sse2 {
 
 // The kernel's loop over whole blocks from i; returns where it stopped.
 std::size_t blocks(Kernel kernel, const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked,
-                   CrCheck check)
+                   CrCheck check, const std::optional<WatchedBytes>& watch)
 {
     switch (kernel) {
     case Kernel::bytewise: return i;
 #ifdef __SSE2__
-    case Kernel::sse2:
-        return check == CrCheck::pairing ? ascii_blocks<Sse2, CrCheck::pairing>(p, n, i, checked)
-                                         : ascii_blocks<Sse2, CrCheck::any>(p, n, i, checked);
+    case Kernel::sse2: return ascii_blocks_for<Sse2>(p, n, i, checked, check, watch);
 #endif
 #ifdef TILVO_HAVE_AVX2_KERNEL
-    case Kernel::avx2: return ascii_blocks_avx2(p, n, i, checked, check);
+    case Kernel::avx2: return ascii_blocks_avx2(p, n, i, checked, check, watch);
 #endif
     default: return i;
     }
@@ -54,15 +54,24 @@ std::size_t blocks(Kernel kernel, const unsigned char* p, std::size_t n, std::si
 
 }  // namespace
 
-Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check, Kernel kernel)
+Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check, Kernel kernel,
+                                         std::optional<WatchedBytes> watch)
 {
     CheckedText checked;
+    // A byte or a character, p[from, to), that may be a watched byte.
+    auto note = [&checked](std::size_t from, std::size_t to) {
+        checked.watched_from = std::min(checked.watched_from, from);
+        checked.watched_to = std::max(checked.watched_to, to);
+    };
+    // Watched bytes past ASCII are looked for in each character that is.
+    const bool watch_characters = watch && (watch->a >= 0x80 || watch->b >= 0x80);
     std::size_t i = 0;
     while (i < n) {
         const std::size_t before = i;
-        i = blocks(kernel, p, n, i, checked, check);
+        i = blocks(kernel, p, n, i, checked, check, watch);
         if (i != before) continue;  // a bytewise step only where a block was not ASCII, or at the end
         if (p[i] < 0x80) {
+            if (watch && (p[i] == watch->a || p[i] == watch->b)) note(i, i + 1);
             checked.line_feeds += p[i] == '\n';
             if (p[i] == '\r') {
                 // A CR ends a line on its own unless an LF follows it.
@@ -74,7 +83,14 @@ Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, 
         }
         const std::size_t len = utf8_sequence_length(p + i, n - i);
         if (len == 0) return Failure{"not UTF-8"};
+        if (watch_characters &&
+            std::any_of(p + i, p + i + len, [&](unsigned char c) { return c == watch->a || c == watch->b; }))
+            note(i, i + len);
         i += len;
+    }
+    if (!watch) {
+        checked.watched_from = 0;
+        checked.watched_to = n;
     }
     return checked;
 }

@@ -13,10 +13,22 @@
 
 namespace program {
 
+// Two bytes that a search needs one of (the same byte twice, where it needs
+// that one), looked for while the text is checked: a piece that holds
+// neither need not be searched.
+struct WatchedBytes {
+    unsigned char a = 0, b = 0;
+    bool operator==(const WatchedBytes&) const = default;
+};
+
 struct CheckedText {
     std::int64_t line_feeds = 0;
     bool carriage_returns = false;      // any CR at all
     bool lone_carriage_return = false;  // a CR not followed by LF (it ends a line of its own)
+    // Every watched byte of the text stands in [watched_from, watched_to):
+    // the whole text when none were watched, empty (from > to) when none
+    // stands there. Found a vector block at a time, so it may reach further.
+    std::size_t watched_from = SIZE_MAX, watched_to = 0;
 };
 
 // What a pass over the text notes of its CRs.
@@ -26,10 +38,10 @@ enum class CrCheck {
 };
 
 // Checks that p[0, n) is strict UTF-8 and counts its line feeds, noting CRs
-// as `check` says; whole blocks of ASCII go through `kernel` (one the
-// processor runs), the rest a byte or a character at a time. Fails when the
-// bytes are not UTF-8.
+// as `check` says, and where the `watch` bytes stand; whole blocks of ASCII
+// go through `kernel` (one the processor runs), the rest a byte or a
+// character at a time. Fails when the bytes are not UTF-8.
 [[nodiscard]] Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check,
-                                                       Kernel kernel);
+                                                       Kernel kernel, std::optional<WatchedBytes> watch = std::nullopt);
 
 }  // namespace program

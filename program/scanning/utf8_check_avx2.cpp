@@ -33,10 +33,10 @@ struct Avx2 {
 
 }  // namespace
 
-std::size_t ascii_blocks_avx2(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked, CrCheck check)
+std::size_t ascii_blocks_avx2(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked, CrCheck check,
+                              const std::optional<WatchedBytes>& watch)
 {
-    return check == CrCheck::pairing ? ascii_blocks<Avx2, CrCheck::pairing>(p, n, i, checked)
-                                     : ascii_blocks<Avx2, CrCheck::any>(p, n, i, checked);
+    return ascii_blocks_for<Avx2>(p, n, i, checked, check, watch);
 }
 
 }  // namespace program

@@ -11,8 +11,8 @@
 namespace program {
 
 // ascii_blocks with AVX2. Call only where the processor has AVX2.
-std::size_t ascii_blocks_avx2(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked,
-                              CrCheck check);
+std::size_t ascii_blocks_avx2(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked, CrCheck check,
+                              const std::optional<WatchedBytes>& watch);
 
 }  // namespace program
 #endif

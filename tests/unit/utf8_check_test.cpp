@@ -2,6 +2,8 @@
 // noted, through every kernel the processor runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,50 @@ TEST(CheckText, NotesCrsAndLoneOnes)
         const std::string late = std::string(5000, 'a') + "\xff";
         EXPECT_FALSE(check_text(late.data(), late.size(), false, kernel).has_value()) << kernel_name(kernel);
     }
+}
+
+// The bytes a search needs, watched while checking: every one stands in the
+// span noted, which is empty where there is none, through the vector loop,
+// the bytewise steps around characters past ASCII, and those characters.
+TEST(CheckText, NotesWhereWatchedBytesStand)
+{
+    std::mt19937 random(20261216);
+    const std::vector<std::string> pieces{"a", "the ", "S", "s", "\n", "\r\n", "caf\xc3\xa9", std::string(200, 'x')};
+    const std::vector<WatchedBytes> watches{{'S', 'S'}, {'s', 'S'}, {0xc3, 0xc3}, {'\r', 'x'}};
+    for (int round = 0; round < 300; ++round) {
+        // Mostly one piece over and over, so that some texts hold no watched byte at all.
+        std::string text;
+        const std::size_t common = random() % pieces.size();
+        const std::size_t length = random() % 30000;
+        while (text.size() < length) text += pieces[random() % 50 == 0 ? random() % pieces.size() : common];
+        for (const WatchedBytes watch : watches) {
+            std::size_t first = SIZE_MAX, last = 0;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const auto c = static_cast<unsigned char>(text[i]);
+                if (c == watch.a || c == watch.b) {
+                    first = std::min(first, i);
+                    last = i;
+                }
+            }
+            for (const Kernel kernel : available_kernels()) {
+                SCOPED_TRACE("round " + std::to_string(round) + ", watching " + std::to_string(watch.a) + " and " +
+                             std::to_string(watch.b) + ", " + kernel_name(kernel));
+                const auto got = check_text(text.data(), text.size(), random() % 2 == 0, kernel, watch);
+                ASSERT_TRUE(got.has_value());
+                if (first == SIZE_MAX) {
+                    EXPECT_GE(got->watched_from, got->watched_to);
+                } else {
+                    EXPECT_LE(got->watched_from, first);
+                    EXPECT_GT(got->watched_to, last);
+                }
+            }
+        }
+    }
+    // Nothing watched: the whole text may hold what the search needs.
+    const auto unwatched = check_text("abc\n", 4, false);
+    ASSERT_TRUE(unwatched.has_value());
+    EXPECT_EQ(unwatched->watched_from, 0u);
+    EXPECT_EQ(unwatched->watched_to, 4u);
 }
 
 }  // namespace
