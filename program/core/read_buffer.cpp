@@ -9,12 +9,25 @@ namespace program {
 
 void ReadBuffer::reserve(std::size_t n, std::size_t limit)
 {
-    if (n <= capacity_) return;
-    n = std::max(n, std::min(capacity_ * 2, limit));  // grow rarely: fresh memory is costly to touch
-    auto bigger = std::make_unique_for_overwrite<char[]>(n);
-    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
-    data_ = std::move(bigger);
-    capacity_ = n;
+    if (n <= capacity()) return;
+    n = std::max(n, std::min(capacity() * 2, limit));  // grow rarely: fresh memory is costly to touch
+    const std::size_t bytes = front_ + n;
+    auto bigger = std::make_unique_for_overwrite<char[]>(bytes + alignment - 1);
+    char* base = bigger.get() + (alignment - reinterpret_cast<std::uintptr_t>(bigger.get()) % alignment) % alignment;
+    if (size_ > 0) std::memcpy(base + front_, data(), size_);
+    memory_ = std::move(bigger);
+    base_ = base;
+    capacity_ = bytes;
+}
+
+void ReadBuffer::drop_front(std::size_t n)
+{
+    const std::size_t rest = size_ - n;
+    const std::size_t front = (alignment - rest % alignment) % alignment;
+    if (front + rest > capacity_) reserve(front + rest);  // the rest moves up: room for it there
+    if (rest > 0) std::memmove(base_ + front, data() + n, rest);
+    front_ = front;
+    size_ = rest;
 }
 
 }  // namespace program

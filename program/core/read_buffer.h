@@ -10,17 +10,33 @@ namespace program {
 
 class ReadBuffer {
 public:
-    char* data() { return data_.get(); }
+    // Where appended bytes start after drop_front: the system copies a read
+    // into memory aligned to this faster than into memory that is not.
+    static constexpr std::size_t alignment = 64;
+
+    char* data() { return base_ + front_; }
     std::size_t size() const { return size_; }
     void set_size(std::size_t n) { size_ = n; }
-    // Room for n bytes, keeping the first size(); grows by doubling, but
-    // not past `limit` unless n itself is larger.
+    // Room for n bytes from data(), keeping the first size(); grows by
+    // doubling, but not past `limit` unless n itself is larger.
     void reserve(std::size_t n, std::size_t limit = SIZE_MAX);
-    std::size_t capacity() const { return capacity_; }
+    // How many bytes there is room for from data().
+    std::size_t capacity() const { return capacity_ - front_; }
+    // Drops the first n bytes, moving the rest so that the bytes appended
+    // after them start on an `alignment` boundary.
+    void drop_front(std::size_t n);
+    // Empty, with appended bytes starting on an `alignment` boundary.
+    void clear()
+    {
+        front_ = 0;
+        size_ = 0;
+    }
 
 private:
-    std::unique_ptr<char[]> data_;
-    std::size_t capacity_ = 0;
+    std::unique_ptr<char[]> memory_;
+    char* base_ = nullptr;      // memory_ rounded up to `alignment`
+    std::size_t capacity_ = 0;  // bytes from base_
+    std::size_t front_ = 0;     // data() is this far after base_ (less than `alignment`)
     std::size_t size_ = 0;
 };
 

@@ -99,7 +99,7 @@ private:
         if (auto opened = file_.open(path_); !opened) return opened;
         if (scan_.converter_) scan_.converter_->reset();
         matching_ = !scan_.plan_.matches_nothing;
-        scan_.text_.set_size(0);
+        scan_.text_.clear();
         return {};
     }
 
@@ -148,12 +148,7 @@ private:
     }
 
     // Drops the first n bytes of the text, which have been taken.
-    void forget(std::size_t n)
-    {
-        ReadBuffer& text = scan_.text_;
-        std::memmove(text.data(), text.data() + n, text.size() - n);
-        text.set_size(text.size() - n);
-    }
+    void forget(std::size_t n) { scan_.text_.drop_front(n); }
 
     [[nodiscard]] Expected<void> finish()
     {
