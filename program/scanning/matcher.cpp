@@ -1,5 +1,5 @@
 // The choice of a way to search a buffer, and each way: the regex engine,
-// the literal finder, the first-byte search, or alternatives one by one.
+// the literal finder, the prefix search, or alternatives one by one.
 #include "scanning/matcher.h"
 
 #include <cstring>
@@ -7,6 +7,11 @@
 #include "scanning/pattern_analysis.h"
 
 namespace program {
+namespace {
+// A prefix of this many bytes is rare enough in text, whatever its letters,
+// for searching for it to beat the regex engine's own scan.
+constexpr std::size_t min_prefix = 5;
+}  // namespace
 
 BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferSearch> want)
 {
@@ -14,13 +19,14 @@ BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferS
         switch (way) {
         case BufferSearch::regex: return facts.buffer_safe;
         case BufferSearch::literal: return facts.buffer_safe && facts.literal.has_value();
-        case BufferSearch::first_byte: return facts.buffer_safe && facts.rare_first.has_value();
+        case BufferSearch::prefix:
+            return facts.buffer_safe && (facts.rare_first.has_value() || facts.prefix.size() >= min_prefix);
         case BufferSearch::alternatives: return facts.buffer_safe && facts.alternatives;
         }
         return false;
     };
     if (want) return allowed(*want) ? *want : BufferSearch::regex;
-    for (const BufferSearch way : {BufferSearch::literal, BufferSearch::first_byte, BufferSearch::alternatives})
+    for (const BufferSearch way : {BufferSearch::literal, BufferSearch::prefix, BufferSearch::alternatives})
         if (allowed(way)) return way;
     return BufferSearch::regex;
 }
@@ -63,6 +69,9 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
     if (const auto first = first_byte_of(pattern, ignore_case);
         first && *first > ' ' && *first < 0x80 && commonness(*first, false) == 0)
         facts.rare_first = first;
+    // Five or more bytes that every match starts with are found as a literal
+    // is, even where each is a common letter and case is ignored.
+    facts.prefix = literal_prefix_of(pattern);
     const auto alternatives = top_level_alternatives(pattern);
     facts.alternatives = alternatives.size() >= 2 && alternatives.size() <= 4 && !buffer_->knows_first_code_unit();
 
@@ -72,10 +81,12 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
     case BufferSearch::literal:
         literal_.emplace(std::move(*facts.literal), ignore_case, std::move(facts.case_variants));
         break;
-    case BufferSearch::first_byte:
+    case BufferSearch::prefix:
         if (auto anchored = Regex::compile(pattern, ignore_case, RegexMode::anchored)) {
             anchored_.emplace(std::move(*anchored));
-            first_byte_ = *facts.rare_first;
+            // The whole prefix narrows the places where the engine is tried.
+            prefix_.emplace(facts.prefix.empty() ? std::string(1, static_cast<char>(*facts.rare_first)) : facts.prefix,
+                            ignore_case);
         } else {
             search_ = BufferSearch::regex;
         }
@@ -115,7 +126,10 @@ std::optional<WatchedBytes> Matcher::hit_bytes() const
         const auto [lower, upper] = literal_->rare_bytes();
         return WatchedBytes{lower, upper};
     }
-    case BufferSearch::first_byte: return WatchedBytes{first_byte_, first_byte_};
+    case BufferSearch::prefix: {
+        const auto [lower, upper] = prefix_->rare_bytes();
+        return WatchedBytes{lower, upper};
+    }
     case BufferSearch::alternatives:
     case BufferSearch::regex: break;
     }
@@ -145,12 +159,12 @@ Expected<std::optional<Span>> Matcher::search_parts(const char* data, std::size_
     return best->next;
 }
 
-Expected<std::optional<Span>> Matcher::search_from_first_byte(const char* data, std::size_t n, std::size_t offset)
+Expected<std::optional<Span>> Matcher::search_from_prefix(const char* data, std::size_t n, std::size_t offset)
 {
     for (std::size_t from = offset; from < n;) {
-        const void* hit = std::memchr(data + from, first_byte_, n - from);
+        const auto hit = prefix_->find(data, n, from);
         if (!hit) return std::optional<Span>();
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        const std::size_t at = hit->start;
         auto found = engine_.find(*anchored_, data, n, at);
         if (!found || found->has_value()) return found;
         from = at + 1;
@@ -170,7 +184,7 @@ Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::siz
 {
     switch (search_) {
     case BufferSearch::literal: return literal_->find(data, n, offset);
-    case BufferSearch::first_byte: return search_from_first_byte(data, n, offset);
+    case BufferSearch::prefix: return search_from_prefix(data, n, offset);
     case BufferSearch::alternatives: return search_parts(data, n, offset);
     case BufferSearch::regex: break;
     }

@@ -29,10 +29,11 @@ enum class BufferSearch {
     // one of a few that differ only in letter case (case_variants_of): the
     // rarest bytes are found with a vector search, the rest compared.
     literal,
-    // Every match starts with one byte (first_byte_of), one that ordinary text
-    // seldom holds: that byte is found with a vector search and the regex
-    // engine tried, anchored, at each place it stands.
-    first_byte,
+    // Every match starts with known bytes (literal_prefix_of): a byte that
+    // ordinary text seldom holds (first_byte_of), or five bytes or more.
+    // They are found as a literal is, and the regex engine tried, anchored,
+    // at each place they stand.
+    prefix,
     // The pattern is 2 to 4 top-level alternatives (top_level_alternatives),
     // each of which can be searched across a buffer, and the regex engine
     // knows no first code unit for the whole: each alternative is searched on
@@ -47,6 +48,7 @@ struct PatternFacts {
     std::optional<std::string> literal;       // every match is these bytes (not empty), but for letter case
     std::vector<std::string> case_variants;   // if not empty: every match is exactly one of these
     std::optional<unsigned char> rare_first;  // every match starts with this byte, a rare one
+    std::string prefix;                       // every match starts with these bytes, but for letter case
     bool alternatives = false;                // 2 to 4 alternatives, each searchable alone, no first code unit known
 };
 
@@ -103,7 +105,7 @@ private:
                               std::optional<BufferSearch> want);
     // The first match at or after `offset`, by the way this matcher searches buffers.
     Expected<std::optional<Span>> find_in_buffer(const char* data, std::size_t n, std::size_t offset);
-    Expected<std::optional<Span>> search_from_first_byte(const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Span>> search_from_prefix(const char* data, std::size_t n, std::size_t offset);
     // Searches each alternative and takes the leftmost, keeping each one's
     // next match while the same buffer is searched onwards.
     Expected<std::optional<Span>> search_parts(const char* data, std::size_t n, std::size_t offset);
@@ -115,7 +117,7 @@ private:
     LineMatchKind hits_ = LineMatchKind::confirmed;
 
     std::optional<LiteralFinder> literal_;  // BufferSearch::literal
-    unsigned char first_byte_ = 0;          // BufferSearch::first_byte
+    std::optional<LiteralFinder> prefix_;   // BufferSearch::prefix
 
     // BufferSearch::alternatives: each alternative with its next match while
     // the same buffer is searched onwards.

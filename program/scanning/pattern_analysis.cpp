@@ -220,4 +220,28 @@ std::optional<unsigned char> first_byte_of(std::string_view p, bool ignore_case)
     return byte;
 }
 
+std::string literal_prefix_of(std::string_view p)
+{
+    std::string prefix;
+    if (p.empty() || top_level_alternatives(p).size() != 1) return prefix;
+    for (std::size_t i = 0; i < p.size();) {
+        std::size_t length = 1;
+        std::optional<unsigned char> byte;
+        if (p[i] == '\\')
+            byte = escaped_byte(p, i, length);
+        else if (std::string_view("^$.[]()?*+{}|").find(p[i]) == std::string_view::npos)
+            byte = static_cast<unsigned char>(p[i]);
+        if (!byte) break;
+        const std::size_t next = i + length;
+        // "?", "*" and "{m,n}" may repeat it no time at all (a "{" that is no
+        // quantifier is taken for one: unsure is safe); after "+" it stands
+        // at least once, but what follows it may not be next.
+        if (next < p.size() && std::string_view("?*{").find(p[next]) != std::string_view::npos) break;
+        prefix.push_back(static_cast<char>(*byte));
+        if (next < p.size() && p[next] == '+') break;
+        i = next;
+    }
+    return prefix;
+}
+
 }  // namespace program

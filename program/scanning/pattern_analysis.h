@@ -36,6 +36,13 @@ std::optional<std::vector<std::string>> case_variants_of(std::string_view patter
 // both of its cases, so it is not one byte. nullopt when unsure.
 std::optional<unsigned char> first_byte_of(std::string_view pattern, bool ignore_case);
 
+// The bytes that every match of `pattern` starts with, as they are written
+// (with ignore case, a letter stands for both of its cases): the literal
+// bytes (plain, escaped or \x{hh}) at its start that no quantifier makes
+// optional, where it has no top-level "|". Empty when there are none, or
+// when unsure.
+std::string literal_prefix_of(std::string_view pattern);
+
 // True when the regex engine's start-up shortcuts (a first or required code
 // unit, a minimum length, giving up early on a repeat) may be trusted for
 // `pattern`. PCRE2 10.42 loses matches with them after an alternative inside

@@ -78,7 +78,7 @@ std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& 
     std::vector<SearchPlan> plans;
     for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {
         for (const BufferSearch search :
-             {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives, BufferSearch::first_byte}) {
+             {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives, BufferSearch::prefix}) {
             PlanOptions o = options;
             o.road = road;
             o.buffer_search = search;

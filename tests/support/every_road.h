@@ -28,7 +28,7 @@ inline const char* name(BufferSearch search)
     case BufferSearch::regex: return "the regex engine";
     case BufferSearch::literal: return "the literal finder";
     case BufferSearch::alternatives: return "alternatives one by one";
-    case BufferSearch::first_byte: return "the first byte";
+    case BufferSearch::prefix: return "the prefix";
     }
     return "?";
 }

@@ -95,7 +95,7 @@ public:
     // leaning to the shapes the fast roads look for.
     std::string search_string()
     {
-        switch (below(7)) {
+        switch (below(8)) {
         case 0: {  // literal alternatives, often one letter in both cases
             const std::string word = literal(1 + below(3));
             std::string typed = word + "|" + (chance(2) ? flip_case(word) : literal(1 + below(3)));
@@ -117,6 +117,9 @@ public:
             typed += chance(2) ? std::string(".*") : pick(few) + "{0,}";
             return typed + pick(few);
         }
+        case 5:  // a long literal start, its last byte now and then made optional or repeated
+            return literal(5 + below(3)) + pick(std::vector<std::string>{"", "?", "+", "{0,2}", "{1,3}", ".*"}) +
+                   expression(1);
         default: return expression(1 + below(4));
         }
     }

@@ -19,16 +19,17 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         BufferSearch refused;
     };
     const std::vector<Case> cases{
-        {"b|B", false, BufferSearch::first_byte},
-        {"B?ba", false, BufferSearch::first_byte},
-        {"A?ab", false, BufferSearch::first_byte},
-        {"B*x", false, BufferSearch::first_byte},
-        {"B{0,2}x", false, BufferSearch::first_byte},
-        {"[B]x", false, BufferSearch::first_byte},
-        {"(B)x", false, BufferSearch::first_byte},
-        {"Bx", true, BufferSearch::first_byte},
-        {"The|the", false, BufferSearch::first_byte},
-        {"B|C", false, BufferSearch::first_byte},
+        {"b|B", false, BufferSearch::prefix},
+        {"B?ba", false, BufferSearch::prefix},
+        {"A?ab", false, BufferSearch::prefix},
+        {"B*x", false, BufferSearch::prefix},
+        {"B{0,2}x", false, BufferSearch::prefix},
+        {"[B]x", false, BufferSearch::prefix},
+        {"(B)x", false, BufferSearch::prefix},
+        {"Bx", true, BufferSearch::prefix},
+        {"Sher[a-z]?ock", true, BufferSearch::prefix},  // a prefix of letters shorter than five
+        {"The|the", false, BufferSearch::prefix},
+        {"B|C", false, BufferSearch::prefix},
         {"a\\.b?", false, BufferSearch::literal},
         {"a|b", false, BufferSearch::literal},
         {"", false, BufferSearch::literal},
@@ -46,7 +47,8 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         EXPECT_NE(m->buffer_search(), c.refused) << c.pattern << (c.ignore_case ? ", ignoring case" : "");
     }
     // And what each one does take; a pattern the regex engine rejects makes no matcher.
-    EXPECT_EQ(Matcher::make("Bx", false, {}, BufferSearch::first_byte)->buffer_search(), BufferSearch::first_byte);
+    EXPECT_EQ(Matcher::make("Bx", false, {}, BufferSearch::prefix)->buffer_search(), BufferSearch::prefix);
+    EXPECT_EQ(Matcher::make("sherlock.*holmes", true)->buffer_search(), BufferSearch::prefix);
     EXPECT_EQ(Matcher::make("a\\.b", false, {}, BufferSearch::literal)->buffer_search(), BufferSearch::literal);
     EXPECT_EQ(Matcher::make("Holmes|Watson", false, {}, BufferSearch::alternatives)->buffer_search(),
               BufferSearch::alternatives);

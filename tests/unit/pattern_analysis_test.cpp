@@ -72,6 +72,27 @@ TEST(PatternAnalysis, LineFeedsLiteralsAlternativesAndFirstBytes)
     EXPECT_EQ(first_byte_of("Bx", true), std::nullopt);
     EXPECT_EQ(first_byte_of("\\x{42}x", true), std::nullopt);
     EXPECT_EQ(first_byte_of("7x", true), std::optional<unsigned char>('7'));
+    // The bytes every match starts with: up to what is not a plain byte, and
+    // without a byte that a quantifier may leave out.
+    const std::vector<std::pair<std::string, std::string>> prefixes{
+        {"Sher[a-z]?ock", "Sher"},
+        {"Sherl?ock", "Sher"},
+        {"Sher+lock", "Sher"},
+        {"abc{2}", "ab"},
+        {"ab*c", "a"},
+        {"a\\.b.*c", "a.b"},
+        {"\\x{41}bc", "Abc"},
+        {"a\\db", "a"},
+        {"a\\Qb\\E", "a"},
+        {"abc.*def", "abc"},
+        {"ab|cd", ""},
+        {"(ab)c", ""},
+        {"^abc", ""},
+        {"", ""},
+        {"a(?i)b", "a"},
+        {"[a]bc", ""},
+    };
+    for (const auto& [pattern, prefix] : prefixes) EXPECT_EQ(literal_prefix_of(pattern), prefix) << pattern;
     // The regex engine's start-up shortcuts: only without alternatives after
     // a group, lookarounds, verbs or text this reading cannot follow.
     for (const char* safe : {"Holmes|Watson", "a|(b)c", "(ab)c.*d", "[(|]x", "\\(a|b\\)", "x{0,}y"})
