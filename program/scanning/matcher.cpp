@@ -1,16 +1,21 @@
 // The choice of a way to search a buffer, and each way: the regex engine,
-// the literal finder, the prefix search, or alternatives one by one.
+// the literal finder, the prefix search, a required run, or alternatives one by one.
 #include "scanning/matcher.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "scanning/pattern_analysis.h"
 
 namespace program {
 namespace {
-// A prefix of this many bytes is rare enough in text, whatever its letters,
-// for searching for it to beat the regex engine's own scan.
+// A prefix of this many bytes is rare enough in text, whatever its
+// letters, for searching for it to beat the regex engine's own scan; so is a
+// run of bytes that every match holds, with one uncommon byte in it.
 constexpr std::size_t min_prefix = 5;
+// How common (byte_finders' commonness) that byte may be: as the letter "m"
+// in English text, or rarer.
+constexpr int uncommon = 51;
 }  // namespace
 
 BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferSearch> want)
@@ -21,12 +26,14 @@ BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferS
         case BufferSearch::literal: return facts.buffer_safe && facts.literal.has_value();
         case BufferSearch::prefix:
             return facts.buffer_safe && (facts.rare_first.has_value() || facts.prefix.size() >= min_prefix);
+        case BufferSearch::required: return facts.buffer_safe && facts.required.size() >= min_prefix;
         case BufferSearch::alternatives: return facts.buffer_safe && facts.alternatives;
         }
         return false;
     };
     if (want) return allowed(*want) ? *want : BufferSearch::regex;
-    for (const BufferSearch way : {BufferSearch::literal, BufferSearch::prefix, BufferSearch::alternatives})
+    for (const BufferSearch way :
+         {BufferSearch::literal, BufferSearch::prefix, BufferSearch::required, BufferSearch::alternatives})
         if (allowed(way)) return way;
     return BufferSearch::regex;
 }
@@ -72,6 +79,11 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
     // Five or more bytes that every match starts with are found as a literal
     // is, even where each is a common letter and case is ignored.
     facts.prefix = literal_prefix_of(pattern);
+    // A run of common letters alone (" the ") stands too often to help.
+    if (auto run = required_literal_of(pattern); std::any_of(run.begin(), run.end(), [&](char c) {
+            return commonness(static_cast<unsigned char>(c), ignore_case) <= uncommon;
+        }))
+        facts.required = std::move(run);
     const auto alternatives = top_level_alternatives(pattern);
     facts.alternatives = alternatives.size() >= 2 && alternatives.size() <= 4 && !buffer_->knows_first_code_unit();
 
@@ -91,12 +103,15 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
             search_ = BufferSearch::regex;
         }
         break;
+    case BufferSearch::required: required_.emplace(std::move(facts.required), ignore_case); break;
     case BufferSearch::alternatives:
         for (const auto alternative : alternatives) {
             // Each alternative searched the fastest way it allows (a literal by
             // its rare bytes); worth it only where each has a first code unit.
             auto part = Matcher::make(alternative, ignore_case, limits);
-            if (!part || !part->buffer_safe() || !part->buffer_->knows_first_code_unit()) {
+            // A part's hits must be matches: not the candidates of a required run.
+            if (!part || !part->buffer_safe() || !part->buffer_->knows_first_code_unit() ||
+                part->search_ == BufferSearch::required) {
                 parts_.clear();
                 search_ = BufferSearch::regex;
                 break;
@@ -128,6 +143,10 @@ std::optional<WatchedBytes> Matcher::hit_bytes() const
     }
     case BufferSearch::prefix: {
         const auto [lower, upper] = prefix_->rare_bytes();
+        return WatchedBytes{lower, upper};
+    }
+    case BufferSearch::required: {
+        const auto [lower, upper] = required_->rare_bytes();
         return WatchedBytes{lower, upper};
     }
     case BufferSearch::alternatives:
@@ -177,7 +196,8 @@ Expected<std::optional<Hit>> Matcher::search_buffer(const char* data, std::size_
     auto found = find_in_buffer(data, n, offset);
     if (!found) return found.error();
     if (!found->has_value()) return std::optional<Hit>();
-    return std::optional<Hit>(Hit{**found, hits_});
+    // A run that every match holds says only that its line may match.
+    return std::optional<Hit>(Hit{**found, search_ == BufferSearch::required ? LineMatchKind::candidate : hits_});
 }
 
 Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::size_t n, std::size_t offset)
@@ -185,6 +205,18 @@ Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::siz
     switch (search_) {
     case BufferSearch::literal: return literal_->find(data, n, offset);
     case BufferSearch::prefix: return search_from_prefix(data, n, offset);
+    case BufferSearch::required: {
+        const auto hit = required_->find(data, n, offset);
+        required_searched_ += (hit ? hit->start : n) - offset;
+        // Checking a candidate line costs about as much as the regex engine's
+        // scan of a few hundred bytes: a run found more often than that is no help.
+        constexpr std::size_t enough_hits = 256, fewest_bytes_per_hit = 512;
+        if (hit && ++required_hits_ >= enough_hits && required_searched_ < required_hits_ * fewest_bytes_per_hit) {
+            search_ = BufferSearch::regex;
+            return find_in_buffer(data, n, offset);
+        }
+        return hit;
+    }
     case BufferSearch::alternatives: return search_parts(data, n, offset);
     case BufferSearch::regex: break;
     }

@@ -34,6 +34,13 @@ enum class BufferSearch {
     // They are found as a literal is, and the regex engine tried, anchored,
     // at each place they stand.
     prefix,
+    // Every match holds a known run of five bytes or more
+    // (required_literal_of), one of them no commoner than "m" in English
+    // text: the run is found as a literal is, and each
+    // line it stands in is a candidate that the whole pattern must match.
+    // Where the run stands in line after line, the matcher turns to the
+    // regex engine for the rest of the scan.
+    required,
     // The pattern is 2 to 4 top-level alternatives (top_level_alternatives),
     // each of which can be searched across a buffer, and the regex engine
     // knows no first code unit for the whole: each alternative is searched on
@@ -49,6 +56,7 @@ struct PatternFacts {
     std::vector<std::string> case_variants;   // if not empty: every match is exactly one of these
     std::optional<unsigned char> rare_first;  // every match starts with this byte, a rare one
     std::string prefix;                       // every match starts with these bytes, but for letter case
+    std::string required;                     // every match holds these bytes, but for letter case
     bool alternatives = false;                // 2 to 4 alternatives, each searchable alone, no first code unit known
 };
 
@@ -116,8 +124,12 @@ private:
     BufferSearch search_ = BufferSearch::regex;
     LineMatchKind hits_ = LineMatchKind::confirmed;
 
-    std::optional<LiteralFinder> literal_;  // BufferSearch::literal
-    std::optional<LiteralFinder> prefix_;   // BufferSearch::prefix
+    std::optional<LiteralFinder> literal_;   // BufferSearch::literal
+    std::optional<LiteralFinder> prefix_;    // BufferSearch::prefix
+    std::optional<LiteralFinder> required_;  // BufferSearch::required
+    // BufferSearch::required: the run's hits so far, and the bytes searched
+    // for them; where hits come too often, the regex engine takes over.
+    std::size_t required_hits_ = 0, required_searched_ = 0;
 
     // BufferSearch::alternatives: each alternative with its next match while
     // the same buffer is searched onwards.

@@ -138,6 +138,60 @@ bool start_shortcuts_safe(std::string_view p)
     return true;
 }
 
+namespace {
+
+// The length of the quantifier at p[at] ("?", "*", "+" or "{m}", "{m,}",
+// "{m,n}", each perhaps followed by "?" or "+"), 0 where none stands there;
+// nullopt for a "{" that is no quantifier (the engine takes it for a byte).
+std::optional<std::size_t> quantifier_length(std::string_view p, std::size_t at)
+{
+    if (at >= p.size()) return 0;
+    std::size_t end = at;
+    if (p[at] == '?' || p[at] == '*' || p[at] == '+') {
+        end = at + 1;
+    } else if (p[at] == '{') {
+        std::size_t j = at + 1;
+        const auto digits = [&] {
+            const std::size_t from = j;
+            while (j < p.size() && std::isdigit(static_cast<unsigned char>(p[j]))) ++j;
+            return j > from;
+        };
+        if (!digits()) return std::nullopt;
+        if (j < p.size() && p[j] == ',') {
+            ++j;
+            digits();
+        }
+        if (j >= p.size() || p[j] != '}') return std::nullopt;
+        end = j + 1;
+    } else {
+        return 0;
+    }
+    if (end < p.size() && (p[end] == '?' || p[end] == '+')) ++end;
+    return end - at;
+}
+
+// Where the group opened by the "(" at p[open] closes (the index of its
+// ")"), or npos when this reading cannot tell.
+std::size_t group_end(std::string_view p, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < p.size(); ++i) {
+        if (p[i] == '\\') {
+            ++i;
+        } else if (p[i] == '[') {
+            i = class_end(p, i);
+            if (i == std::string_view::npos) return i;
+        } else if (p[i] == '(') {
+            ++depth;
+        } else if (p[i] == ')' && --depth == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::vector<std::string_view> top_level_alternatives(std::string_view p)
 {
     std::vector<std::string_view> parts;
@@ -204,7 +258,9 @@ std::optional<std::vector<std::string>> case_variants_of(std::string_view patter
 
 std::optional<unsigned char> first_byte_of(std::string_view p, bool ignore_case)
 {
-    if (p.empty() || top_level_alternatives(p).size() != 1) return std::nullopt;
+    // Quoted text ("\Q(\E|b") may hide what makes a "|" one of the top level.
+    if (p.empty() || p.find("\\Q") != std::string_view::npos || top_level_alternatives(p).size() != 1)
+        return std::nullopt;
     std::size_t length = 1;
     std::optional<unsigned char> byte;
     if (p[0] == '\\') {
@@ -223,7 +279,8 @@ std::optional<unsigned char> first_byte_of(std::string_view p, bool ignore_case)
 std::string literal_prefix_of(std::string_view p)
 {
     std::string prefix;
-    if (p.empty() || top_level_alternatives(p).size() != 1) return prefix;
+    // Quoted text ("\Q(\E|b") may hide what makes a "|" one of the top level.
+    if (p.empty() || p.find("\\Q") != std::string_view::npos || top_level_alternatives(p).size() != 1) return prefix;
     for (std::size_t i = 0; i < p.size();) {
         std::size_t length = 1;
         std::optional<unsigned char> byte;
@@ -242,6 +299,60 @@ std::string literal_prefix_of(std::string_view p)
         i = next;
     }
     return prefix;
+}
+
+std::string required_literal_of(std::string_view p)
+{
+    constexpr auto npos = std::string_view::npos;
+    if (p.empty() || p.find("\\Q") != npos || p.find("(?") != npos || p.find("(*") != npos ||
+        top_level_alternatives(p).size() != 1)
+        return {};
+    std::string best, run;
+    const auto end_run = [&] {
+        if (run.size() > best.size()) best = run;
+        run.clear();
+    };
+    for (std::size_t i = 0; i < p.size();) {
+        // One atom: a literal byte, or something else that a quantifier may follow.
+        std::size_t length = 1;
+        std::optional<unsigned char> byte;
+        const char c = p[i];
+        if (c == '\\') {
+            byte = escaped_byte(p, i, length);
+            // Other escapes of one letter stand for a byte of a set, or for an
+            // assertion; the rest (numbers, references, properties) are not read.
+            if (!byte) {
+                if (i + 1 >= p.size() || std::string_view("dDwWsShHvVbBAzZGntrefa").find(p[i + 1]) == npos) return {};
+                length = 2;
+            }
+        } else if (c == '[') {
+            const std::size_t end = class_end(p, i);
+            if (end == npos) return {};
+            length = end - i + 1;
+        } else if (c == '(') {
+            const std::size_t end = group_end(p, i);
+            if (end == npos) return {};
+            length = end - i + 1;
+        } else if (std::string_view(")?*+{}|").find(c) != npos) {
+            return {};  // no atom before it, or not a pattern the engine takes
+        } else if (c != '.' && c != '^' && c != '$') {
+            byte = static_cast<unsigned char>(c);
+        }
+        const std::size_t next = i + length;
+        const auto quantifier = quantifier_length(p, next);
+        if (!quantifier) return {};
+        if (byte && *quantifier == 0) {
+            run.push_back(static_cast<char>(*byte));
+        } else if (byte && p[next] == '+') {  // once at least, and then perhaps again
+            run.push_back(static_cast<char>(*byte));
+            end_run();
+        } else {
+            end_run();
+        }
+        i = next + *quantifier;
+    }
+    end_run();
+    return best;
 }
 
 }  // namespace program

@@ -43,6 +43,13 @@ std::optional<unsigned char> first_byte_of(std::string_view pattern, bool ignore
 // when unsure.
 std::string literal_prefix_of(std::string_view pattern);
 
+// The longest run of bytes that every match of `pattern` holds, as they are
+// written (with ignore case, a letter stands for both of its cases): literal
+// bytes side by side at the top level, none of them made optional by a
+// quantifier, where the pattern has no top-level "|", no "(?", "(*" or
+// "\Q", and nothing this reading does not follow. Empty when unsure.
+std::string required_literal_of(std::string_view pattern);
+
 // True when the regex engine's start-up shortcuts (a first or required code
 // unit, a minimum length, giving up early on a repeat) may be trusted for
 // `pattern`. PCRE2 10.42 loses matches with them after an alternative inside

@@ -77,8 +77,8 @@ std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& 
 {
     std::vector<SearchPlan> plans;
     for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {
-        for (const BufferSearch search :
-             {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives, BufferSearch::prefix}) {
+        for (const BufferSearch search : {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives,
+                                          BufferSearch::prefix, BufferSearch::required}) {
             PlanOptions o = options;
             o.road = road;
             o.buffer_search = search;

@@ -29,6 +29,7 @@ inline const char* name(BufferSearch search)
     case BufferSearch::literal: return "the literal finder";
     case BufferSearch::alternatives: return "alternatives one by one";
     case BufferSearch::prefix: return "the prefix";
+    case BufferSearch::required: return "a required run";
     }
     return "?";
 }

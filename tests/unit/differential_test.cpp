@@ -24,8 +24,10 @@ public:
     // A file of a few lines: letters of both cases, punctuation, characters of
     // two to four bytes, every kind of line end, now and then a line long
     // enough to cross the reads, a line of punctuation alone, no end on the
-    // last line, or a byte that is not UTF-8.
-    std::string file()
+    // last line, or a byte that is not UTF-8; and now and then the search
+    // string as typed, a character left out or its case changed here and
+    // there, so that long literals meet their near misses.
+    std::string file(const std::string& typed)
     {
         static const std::vector<std::string> pieces{"a",
                                                      "A",
@@ -77,6 +79,11 @@ public:
         for (int i = 0; i < lines; ++i) {
             if (chance(8)) {
                 bytes += ",.;-!";  // punctuation alone
+            } else if (chance(4)) {
+                bytes += pick(pieces);
+                for (const char c : typed)
+                    if (!chance(8)) bytes += chance(8) ? flip_case(std::string(1, c)) : std::string(1, c);
+                bytes += pick(pieces);
             } else {
                 const int length = chance(10) ? 40 + below(300) : below(12);
                 for (int k = 0; k < length; ++k) bytes += pick(pieces);
@@ -117,9 +124,11 @@ public:
             typed += chance(2) ? std::string(".*") : pick(few) + "{0,}";
             return typed + pick(few);
         }
-        case 5:  // a long literal start, its last byte now and then made optional or repeated
-            return literal(5 + below(3)) + pick(std::vector<std::string>{"", "?", "+", "{0,2}", "{1,3}", ".*"}) +
-                   expression(1);
+        case 5: {  // a long literal, at the start or after something else, its last byte now and then optional
+            const std::string before = chance(2) ? std::string() : expression(1);
+            return before + literal(5 + below(3)) +
+                   pick(std::vector<std::string>{"", "?", "+", "{0,2}", "{1,3}", ".*"}) + expression(1);
+        }
         default: return expression(1 + below(4));
         }
     }
@@ -206,8 +215,8 @@ TEST(Differential, EveryRoadFindsWhatThePlainReferenceFinds)
     const std::string path = t / "case.txt";
     Generator generate(seed);
     for (int n = 0; n < cases; ++n) {
-        const std::string bytes = generate.file();
         const std::string typed = generate.search_string();
+        const std::string bytes = generate.file(typed);
         const std::string pattern = prepare_pattern(trim_spaces(typed));
         for (int bits = 0; bits < 8; ++bits) {
             const ReferenceOptions options{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};

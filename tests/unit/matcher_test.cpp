@@ -2,6 +2,7 @@
 // patterns whose guarantee it cannot prove, and takes those it can.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "scanning/matcher.h"
@@ -27,7 +28,10 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         {"[B]x", false, BufferSearch::prefix},
         {"(B)x", false, BufferSearch::prefix},
         {"Bx", true, BufferSearch::prefix},
-        {"Sher[a-z]?ock", true, BufferSearch::prefix},  // a prefix of letters shorter than five
+        {"Sher[a-z]?ock", true, BufferSearch::prefix},    // a prefix of letters shorter than five
+        {"Sher[a-z]?ock", true, BufferSearch::required},  // nor a longer run
+        {"(ab|cd)efgh|x", false, BufferSearch::required},
+        {"[a-z] the [a-z]", false, BufferSearch::required},  // common letters alone
         {"The|the", false, BufferSearch::prefix},
         {"B|C", false, BufferSearch::prefix},
         {"a\\.b?", false, BufferSearch::literal},
@@ -49,6 +53,7 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
     // And what each one does take; a pattern the regex engine rejects makes no matcher.
     EXPECT_EQ(Matcher::make("Bx", false, {}, BufferSearch::prefix)->buffer_search(), BufferSearch::prefix);
     EXPECT_EQ(Matcher::make("sherlock.*holmes", true)->buffer_search(), BufferSearch::prefix);
+    EXPECT_EQ(Matcher::make("Sher[a-z]?ock Hol", true)->buffer_search(), BufferSearch::required);
     EXPECT_EQ(Matcher::make("a\\.b", false, {}, BufferSearch::literal)->buffer_search(), BufferSearch::literal);
     EXPECT_EQ(Matcher::make("Holmes|Watson", false, {}, BufferSearch::alternatives)->buffer_search(),
               BufferSearch::alternatives);
@@ -57,6 +62,38 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
     const auto rejected = Matcher::make("(x", false);
     ASSERT_FALSE(rejected.has_value());
     EXPECT_EQ(rejected.error().reason.rfind("missing closing parenthesis", 0), 0u) << rejected.error().reason;
+}
+
+// A run that every match holds, found in line after line: the matcher gives
+// each line to the regex engine at first, then searches with the engine
+// alone, and finds the one line that matches either way.
+TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
+{
+    auto m = Matcher::make("[a-z] thingy[a-z]x", false);
+    ASSERT_TRUE(m.has_value());
+    ASSERT_EQ(m->buffer_search(), BufferSearch::required);
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "a thingyy\n";
+    text += "b thingyzx\n";
+    std::vector<std::size_t> matched;  // where each matching line starts
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto found = m->search_buffer(text.data(), text.size(), pos);
+        ASSERT_TRUE(found.has_value());
+        if (!found->has_value()) break;
+        const std::size_t from = text.rfind('\n', (*found)->span.start);
+        const std::size_t start = from == std::string::npos ? 0 : from + 1;
+        const std::size_t end = text.find('\n', (*found)->span.start) + 1;
+        bool hit = (*found)->kind == LineMatchKind::confirmed;
+        if (!hit) {
+            const auto line = m->search_line(text.data() + start, end - start);
+            ASSERT_TRUE(line.has_value());
+            hit = *line;
+        }
+        if (hit) matched.push_back(start);
+        pos = end;
+    }
+    EXPECT_EQ(m->buffer_search(), BufferSearch::regex);
+    EXPECT_EQ(matched, std::vector<std::size_t>{2000 * 10});
 }
 
 }  // namespace

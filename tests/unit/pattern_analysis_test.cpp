@@ -83,7 +83,7 @@ TEST(PatternAnalysis, LineFeedsLiteralsAlternativesAndFirstBytes)
         {"a\\.b.*c", "a.b"},
         {"\\x{41}bc", "Abc"},
         {"a\\db", "a"},
-        {"a\\Qb\\E", "a"},
+        {"a\\Qb\\E", ""},
         {"abc.*def", "abc"},
         {"ab|cd", ""},
         {"(ab)c", ""},
@@ -93,6 +93,27 @@ TEST(PatternAnalysis, LineFeedsLiteralsAlternativesAndFirstBytes)
         {"[a]bc", ""},
     };
     for (const auto& [pattern, prefix] : prefixes) EXPECT_EQ(literal_prefix_of(pattern), prefix) << pattern;
+    // Quoted text may hide a top-level "|": unsure.
+    EXPECT_EQ(literal_prefix_of("abcde\\Q(\\E|b"), "");
+    EXPECT_EQ(first_byte_of("A\\Q(\\E|b", false), std::nullopt);
+    // The longest run of bytes side by side that every match holds.
+    const std::vector<std::pair<std::string, std::string>> required{
+        {"Sher[a-z]?ock Hol", "ock Hol"},
+        {"colou?r", "colo"},
+        {"ab+cdef", "cdef"},
+        {"x(ab|cd)yz+w", "yz"},
+        {"\\d+ apples\\b", " apples"},
+        {"a\\.b\\x{41}[cd]", "a.bA"},
+        {"ab{2,3}cd", "cd"},
+        {"ab{,3}cd", ""},  // "{,3}" is no quantifier here: unsure
+        {"abc|defgh", ""},
+        {"(?i)abcdef", ""},
+        {"abcdef\\1", ""},
+        {"ab\\Qcd\\E", ""},
+        {"[a-z]+(", ""},
+        {"x*", ""},
+    };
+    for (const auto& [pattern, run] : required) EXPECT_EQ(required_literal_of(pattern), run) << pattern;
     // The regex engine's start-up shortcuts: only without alternatives after
     // a group, lookarounds, verbs or text this reading cannot follow.
     for (const char* safe : {"Holmes|Watson", "a|(b)c", "(ab)c.*d", "[(|]x", "\\(a|b\\)", "x{0,}y"})
