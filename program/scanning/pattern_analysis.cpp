@@ -258,21 +258,10 @@ std::optional<std::vector<std::string>> case_variants_of(std::string_view patter
 
 std::optional<unsigned char> first_byte_of(std::string_view p, bool ignore_case)
 {
-    // Quoted text ("\Q(\E|b") may hide what makes a "|" one of the top level.
-    if (p.empty() || p.find("\\Q") != std::string_view::npos || top_level_alternatives(p).size() != 1)
-        return std::nullopt;
-    std::size_t length = 1;
-    std::optional<unsigned char> byte;
-    if (p[0] == '\\') {
-        byte = escaped_byte(p, 0, length);
-    } else if (std::string_view("^$.[]()?*+{}|").find(p[0]) == std::string_view::npos) {
-        byte = static_cast<unsigned char>(p[0]);
-    }
-    if (!byte) return std::nullopt;
-    // "?", "*" and "{m,n}" may repeat it no time at all (a "{" that is no
-    // quantifier is taken for one: unsure is safe).
-    if (length < p.size() && std::string_view("?*{").find(p[length]) != std::string_view::npos) return std::nullopt;
-    if (ignore_case && std::isalpha(*byte)) return std::nullopt;
+    const std::string prefix = literal_prefix_of(p);
+    if (prefix.empty()) return std::nullopt;
+    const auto byte = static_cast<unsigned char>(prefix.front());
+    if (ignore_case && std::isalpha(byte)) return std::nullopt;
     return byte;
 }
 
