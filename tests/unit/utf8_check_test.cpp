@@ -69,13 +69,15 @@ TEST(CheckText, NotesCrsAndLoneOnes)
     }
 }
 
-// The bytes a search needs, watched while checking: every one stands in the
-// span noted, which is empty where there is none, through the vector loop,
-// the bytewise steps around characters past ASCII, and those characters.
-TEST(CheckText, NotesWhereWatchedBytesStand)
+// On random texts, through the vector loop, the bytewise steps around
+// characters past ASCII, and those characters, the check agrees with a plain
+// loop: line feeds counted, CRs and lone CRs noted, and every watched byte in
+// the span noted, which is empty where there is none.
+TEST(CheckText, AgreesWithAPlainLoopOnRandomTexts)
 {
     std::mt19937 random(20261216);
-    const std::vector<std::string> pieces{"a", "the ", "S", "s", "\n", "\r\n", "caf\xc3\xa9", std::string(200, 'x')};
+    const std::vector<std::string> pieces{
+        "a", "the ", "S", "s", "\n", "\r\n", "\r", "caf\xc3\xa9", std::string(200, 'x')};
     const std::vector<WatchedBytes> watches{{'S', 'S'}, {'s', 'S'}, {0xc3, 0xc3}, {'\r', 'x'}};
     for (int round = 0; round < 300; ++round) {
         // Mostly one piece over and over, so that some texts hold no watched byte at all.
@@ -83,6 +85,11 @@ TEST(CheckText, NotesWhereWatchedBytesStand)
         const std::size_t common = random() % pieces.size();
         const std::size_t length = random() % 30000;
         while (text.size() < length) text += pieces[random() % 50 == 0 ? random() % pieces.size() : common];
+        bool lone = false;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            lone |= text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+        const auto line_feeds = std::count(text.begin(), text.end(), '\n');
+        const bool crs = text.find('\r') != std::string::npos;
         for (const WatchedBytes watch : watches) {
             std::size_t first = SIZE_MAX, last = 0;
             for (std::size_t i = 0; i < text.size(); ++i) {
@@ -97,6 +104,11 @@ TEST(CheckText, NotesWhereWatchedBytesStand)
                              std::to_string(watch.b) + ", " + kernel_name(kernel));
                 const auto got = check_text(text.data(), text.size(), random() % 2 == 0, kernel, watch);
                 ASSERT_TRUE(got.has_value());
+                EXPECT_EQ(got->line_feeds, line_feeds);
+                EXPECT_EQ(got->carriage_returns, crs);
+                if (crs) {
+                    EXPECT_EQ(got->lone_carriage_return, lone);
+                }
                 if (first == SIZE_MAX) {
                     EXPECT_GE(got->watched_from, got->watched_to);
                 } else {
