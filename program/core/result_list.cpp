@@ -1,9 +1,10 @@
 // ResultList storage: large line blocks (a longer line gets a block of its
-// own), entry chunks of 1 MiB, and lookups by binary search over few items.
+// own), entry chunks of 2 MiB, and lookups by binary search over few items.
 #include "core/result_list.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace program {
 
@@ -21,8 +22,8 @@ void ResultList::append(std::string_view path, std::int64_t number, std::string_
     }
     Block& block = blocks_.back();
     if ((size_ & (chunk_size - 1)) == 0 && (size_ >> chunk_bits) == chunks_.size())
-        chunks_.push_back(std::make_unique_for_overwrite<Entry[]>(chunk_size));
-    chunks_[size_ >> chunk_bits][size_ & (chunk_size - 1)] = {block.base + block.used, number};
+        chunks_.push_back(source_(chunk_size * sizeof(Entry)));
+    new (chunk(size_ >> chunk_bits) + (size_ & (chunk_size - 1))) Entry{block.base + block.used, number};
     if (!line.empty()) std::memcpy(block.memory.data() + block.used, line.data(), line.size());
     block.used += line.size();
     ++size_;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,10 +118,13 @@ private:
         std::size_t used;
         std::size_t first;  // index of its first entry
     };
-    static constexpr std::size_t chunk_bits = 16;  // entries are kept 65,536 to a chunk
+    // Entries are kept 131,072 to a chunk (2 MiB, one huge page), taken from
+    // the same source as the lines.
+    static constexpr std::size_t chunk_bits = 17;
     static constexpr std::size_t chunk_size = std::size_t{1} << chunk_bits;
 
-    const Entry& entry(std::size_t i) const { return chunks_[i >> chunk_bits][i & (chunk_size - 1)]; }
+    Entry* chunk(std::size_t c) const { return std::launder(reinterpret_cast<Entry*>(chunks_[c].data())); }
+    const Entry& entry(std::size_t i) const { return chunk(i >> chunk_bits)[i & (chunk_size - 1)]; }
     std::size_t file_of(std::size_t i) const;
     std::size_t block_of(std::size_t i) const;
     ResultView view(std::size_t i, std::size_t file, std::size_t block) const
@@ -141,7 +144,7 @@ private:
     }
     bool longer(std::uint64_t length, std::size_t i, std::uint64_t than_length, std::size_t than) const;
 
-    std::vector<std::unique_ptr<Entry[]>> chunks_;
+    std::vector<program::MemoryBlock> chunks_;
     std::vector<File> files_;
     std::vector<Block> blocks_;
     std::size_t size_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/result_list.h"
+#include "platform/memory.h"
 #include "support/printers.h"
 
 namespace program {
@@ -69,6 +70,36 @@ TEST(ResultList, TruncateTakesBackTheLastFilesEntries)
         expected.push_back({"/d", 4, "after\n"});
         expected.push_back({"/d", 5, ""});
         EXPECT_EQ(list.to_vector(), expected) << "keep " << keep;
+    }
+}
+
+// Hundreds of thousands of entries fill several chunks of them, from the
+// heap and from the system's large blocks alike; a truncation just before,
+// at and after a chunk's start leaves the list as if the rest had never been.
+TEST(ResultList, EntriesAcrossChunks)
+{
+    constexpr std::int64_t count = 300'000;  // chunks hold 131,072 entries
+    const auto line = [](std::int64_t i) { return std::to_string(i) + (i % 3 == 0 ? "" : "\n"); };
+    for (const BlockSource source : {heap_block, platform::large_block}) {
+        ResultList list(small_blocks, source);
+        for (std::int64_t i = 0; i < count; ++i) list.append(i < count / 2 ? "/a" : "/b", i + 1, line(i));
+        ASSERT_EQ(list.size(), static_cast<std::size_t>(count));
+        std::int64_t i = 0;
+        for (const ResultView entry : list) {
+            ASSERT_EQ(entry.number, i + 1);
+            ASSERT_EQ(entry.line, line(i)) << "entry " << i;
+            ++i;
+        }
+        for (const std::size_t keep : {131'071u, 131'072u, 131'073u, 262'144u}) {
+            ResultList copy(small_blocks, source);
+            for (std::int64_t j = 0; j < count; ++j) copy.append("/a", j + 1, line(j));
+            copy.truncate(keep);
+            copy.append("/c", 1, "after\n");
+            ASSERT_EQ(copy.size(), keep + 1);
+            EXPECT_EQ(copy[keep - 1].line, line(static_cast<std::int64_t>(keep) - 1)) << "keep " << keep;
+            EXPECT_EQ(copy[keep].path, "/c") << "keep " << keep;
+            EXPECT_EQ(copy[keep].line, "after\n") << "keep " << keep;
+        }
     }
 }
 
