@@ -23,7 +23,7 @@ void ResultList::append(std::string_view path, std::int64_t number, std::string_
     Block& block = blocks_.back();
     if ((size_ & (chunk_size - 1)) == 0 && (size_ >> chunk_bits) == chunks_.size())
         chunks_.push_back(source_(chunk_size * sizeof(Entry)));
-    new (chunk(size_ >> chunk_bits) + (size_ & (chunk_size - 1))) Entry{block.base + block.used, number};
+    new (entry_place(size_)) Entry{block.base + block.used, number};
     if (!line.empty()) std::memcpy(block.memory.data() + block.used, line.data(), line.size());
     block.used += line.size();
     ++size_;

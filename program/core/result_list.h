@@ -123,8 +123,12 @@ private:
     static constexpr std::size_t chunk_bits = 17;
     static constexpr std::size_t chunk_size = std::size_t{1} << chunk_bits;
 
-    Entry* chunk(std::size_t c) const { return std::launder(reinterpret_cast<Entry*>(chunks_[c].data())); }
-    const Entry& entry(std::size_t i) const { return chunk(i >> chunk_bits)[i & (chunk_size - 1)]; }
+    // Where entry i lives (placed there by append).
+    char* entry_place(std::size_t i) const
+    {
+        return chunks_[i >> chunk_bits].data() + (i & (chunk_size - 1)) * sizeof(Entry);
+    }
+    const Entry& entry(std::size_t i) const { return *std::launder(reinterpret_cast<const Entry*>(entry_place(i))); }
     std::size_t file_of(std::size_t i) const;
     std::size_t block_of(std::size_t i) const;
     ResultView view(std::size_t i, std::size_t file, std::size_t block) const
