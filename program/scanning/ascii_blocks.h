@@ -3,7 +3,6 @@
 // for AVX2) for AVX2. Internal to those two files.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 
@@ -69,10 +68,7 @@ std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, C
         checked.carriage_returns |= V::any_high(crs);
         checked.lone_carriage_return |= V::any_high(lone);
         checked.line_feeds += V::sum_bytes(tally);
-        if (Watch != Watching::none && V::any_high(seen)) {
-            checked.watched_from = std::min(checked.watched_from, group);
-            checked.watched_to = std::max(checked.watched_to, i);
-        }
+        if (Watch != Watching::none && V::any_high(seen)) checked.watched(group, i);
     }
     return i;
 }

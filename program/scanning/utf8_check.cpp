@@ -58,11 +58,6 @@ Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, 
                                          std::optional<WatchedBytes> watch)
 {
     CheckedText checked;
-    // A byte or a character, p[from, to), that may be a watched byte.
-    auto note = [&checked](std::size_t from, std::size_t to) {
-        checked.watched_from = std::min(checked.watched_from, from);
-        checked.watched_to = std::max(checked.watched_to, to);
-    };
     // Watched bytes past ASCII are looked for in each character that is.
     const bool watch_characters = watch && (watch->a >= 0x80 || watch->b >= 0x80);
     std::size_t i = 0;
@@ -71,7 +66,7 @@ Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, 
         i = blocks(kernel, p, n, i, checked, check, watch);
         if (i != before) continue;  // a bytewise step only where a block was not ASCII, or at the end
         if (p[i] < 0x80) {
-            if (watch && (p[i] == watch->a || p[i] == watch->b)) note(i, i + 1);
+            if (watch && (p[i] == watch->a || p[i] == watch->b)) checked.watched(i, i + 1);
             checked.line_feeds += p[i] == '\n';
             if (p[i] == '\r') {
                 // A CR ends a line on its own unless an LF follows it.
@@ -85,7 +80,7 @@ Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, 
         if (len == 0) return Failure{"not UTF-8"};
         if (watch_characters &&
             std::any_of(p + i, p + i + len, [&](unsigned char c) { return c == watch->a || c == watch->b; }))
-            note(i, i + len);
+            checked.watched(i, i + len);
         i += len;
     }
     if (!watch) {

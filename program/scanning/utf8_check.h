@@ -3,6 +3,7 @@
 // by name (so that a test can run each one). No I/O, no toolkit.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,13 @@ struct CheckedText {
     // the whole text when none were watched, empty (from > to) when none
     // stands there. Found a vector block at a time, so it may reach further.
     std::size_t watched_from = SIZE_MAX, watched_to = 0;
+
+    // Widens the span to hold [from, to).
+    void watched(std::size_t from, std::size_t to)
+    {
+        watched_from = std::min(watched_from, from);
+        watched_to = std::max(watched_to, to);
+    }
 };
 
 // What a pass over the text notes of its CRs.
