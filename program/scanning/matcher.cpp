@@ -91,19 +91,19 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
     switch (search_) {
     case BufferSearch::regex: break;
     case BufferSearch::literal:
-        literal_.emplace(std::move(*facts.literal), ignore_case, std::move(facts.case_variants));
+        finder_.emplace(std::move(*facts.literal), ignore_case, std::move(facts.case_variants));
         break;
     case BufferSearch::prefix:
         if (auto anchored = Regex::compile(pattern, ignore_case, RegexMode::anchored)) {
             anchored_.emplace(std::move(*anchored));
             // The whole prefix narrows the places where the engine is tried.
-            prefix_.emplace(facts.prefix.empty() ? std::string(1, static_cast<char>(*facts.rare_first)) : facts.prefix,
+            finder_.emplace(facts.prefix.empty() ? std::string(1, static_cast<char>(*facts.rare_first)) : facts.prefix,
                             ignore_case);
         } else {
             search_ = BufferSearch::regex;
         }
         break;
-    case BufferSearch::required: required_.emplace(std::move(facts.required), ignore_case); break;
+    case BufferSearch::required: finder_.emplace(std::move(facts.required), ignore_case); break;
     case BufferSearch::alternatives:
         for (const auto alternative : alternatives) {
             // Each alternative searched the fastest way it allows (a literal by
@@ -136,23 +136,11 @@ void Matcher::new_buffer()
 
 std::optional<WatchedBytes> Matcher::hit_bytes() const
 {
-    switch (search_) {
-    case BufferSearch::literal: {
-        const auto [lower, upper] = literal_->rare_bytes();
-        return WatchedBytes{lower, upper};
-    }
-    case BufferSearch::prefix: {
-        const auto [lower, upper] = prefix_->rare_bytes();
-        return WatchedBytes{lower, upper};
-    }
-    case BufferSearch::required: {
-        const auto [lower, upper] = required_->rare_bytes();
-        return WatchedBytes{lower, upper};
-    }
-    case BufferSearch::alternatives:
-    case BufferSearch::regex: break;
-    }
-    return std::nullopt;
+    // The regex engine and the alternatives have no one run of bytes (a
+    // required run turned over to the engine no longer counts).
+    if (search_ == BufferSearch::regex || search_ == BufferSearch::alternatives) return std::nullopt;
+    const auto [lower, upper] = finder_->rare_bytes();
+    return WatchedBytes{lower, upper};
 }
 
 Expected<std::optional<Span>> Matcher::search_parts(const char* data, std::size_t n, std::size_t offset)
@@ -181,7 +169,7 @@ Expected<std::optional<Span>> Matcher::search_parts(const char* data, std::size_
 Expected<std::optional<Span>> Matcher::search_from_prefix(const char* data, std::size_t n, std::size_t offset)
 {
     for (std::size_t from = offset; from < n;) {
-        const auto hit = prefix_->find(data, n, from);
+        const auto hit = finder_->find(data, n, from);
         if (!hit) return std::optional<Span>();
         const std::size_t at = hit->start;
         auto found = engine_.find(*anchored_, data, n, at);
@@ -203,10 +191,10 @@ Expected<std::optional<Hit>> Matcher::search_buffer(const char* data, std::size_
 Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::size_t n, std::size_t offset)
 {
     switch (search_) {
-    case BufferSearch::literal: return literal_->find(data, n, offset);
+    case BufferSearch::literal: return finder_->find(data, n, offset);
     case BufferSearch::prefix: return search_from_prefix(data, n, offset);
     case BufferSearch::required: {
-        const auto hit = required_->find(data, n, offset);
+        const auto hit = finder_->find(data, n, offset);
         required_searched_ += (hit ? hit->start : n) - offset;
         // Checking a candidate line costs about as much as the regex engine's
         // scan of a few hundred bytes: a run found more often than that is no help.

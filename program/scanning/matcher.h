@@ -124,9 +124,9 @@ private:
     BufferSearch search_ = BufferSearch::regex;
     LineMatchKind hits_ = LineMatchKind::confirmed;
 
-    std::optional<LiteralFinder> literal_;   // BufferSearch::literal
-    std::optional<LiteralFinder> prefix_;    // BufferSearch::prefix
-    std::optional<LiteralFinder> required_;  // BufferSearch::required
+    // The bytes that BufferSearch::literal, ::prefix and ::required look for:
+    // the literal, the prefix, or the required run.
+    std::optional<LiteralFinder> finder_;
     // BufferSearch::required: the run's hits so far, and the bytes searched
     // for them; where hits come too often, the regex engine takes over.
     std::size_t required_hits_ = 0, required_searched_ = 0;
