@@ -16,7 +16,7 @@ enum class Watching { none, one, two };
 
 // Whole blocks of four vectors of ASCII from i: counts their LFs, notes
 // their CRs as `Check` says, and notes where `watch`'s bytes stand (a tally
-// group, up to 8 KiB, at a time). Stops at a block with a byte that is not
+// group, up to 8 KiB, at a time), marking the end of each group. Stops at a block with a byte that is not
 // ASCII, or where too little is left; returns where it stopped. `V` gives
 // the vector type and its operations (load, splat, eq, sub, or_, andnot,
 // zero, any_high, sum_bytes) and its width in `bytes`.
@@ -69,6 +69,7 @@ std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, C
         checked.lone_carriage_return |= V::any_high(lone);
         checked.line_feeds += V::sum_bytes(tally);
         if (Watch != Watching::none && V::any_high(seen)) checked.watched(group, i);
+        checked.mark(i);
     }
     return i;
 }

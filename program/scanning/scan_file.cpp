@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -19,6 +20,43 @@ using Clock = std::chrono::steady_clock;
 const std::string time_out = "the search took too long on this file";
 
 constexpr std::size_t search_window = 32 * 1024;  // the runaway bound is looked at between windows
+
+// The numbers of the lines of a piece, asked for in the order of the text:
+// each counted from the last place asked for, or from a mark of the check
+// nearer to it.
+class LineNumbers {
+public:
+    // `first` is the number of the line that starts at data[0].
+    LineNumbers(const char* data, std::int64_t first, std::span<const LineFeedMark> marks)
+        : data_(data), first_(first), marks_(marks)
+    {
+    }
+
+    // The number of the line that starts at `pos` (no less than the last asked for).
+    std::int64_t at(std::size_t pos)
+    {
+        while (!marks_.empty() && marks_.front().at <= pos) {
+            if (marks_.front().at > known_.at) known_ = marks_.front();
+            marks_ = marks_.subspan(1);
+        }
+        known_.line_feeds += count_line_feeds(data_ + known_.at, pos - known_.at);
+        known_.at = pos;
+        return first_ + known_.line_feeds;
+    }
+
+    // The line last asked for ends at `end`: the next line's number is known
+    // from there without counting.
+    void line_ends_at(std::size_t end)
+    {
+        if (end > known_.at && data_[end - 1] == '\n') known_ = {end, known_.line_feeds + 1};
+    }
+
+private:
+    const char* data_;
+    std::int64_t first_;
+    std::span<const LineFeedMark> marks_;  // those after every place asked for so far
+    LineFeedMark known_;                   // the last place counted to
+};
 
 }  // namespace
 
@@ -171,6 +209,7 @@ private:
         // CR LF pairs still in it, and only the lines it finds are rewritten;
         // not where a lone CR ends a line that no LF ends.
         std::optional<Decoded> decoded;
+        std::optional<CheckedText> checked;  // marks where line feeds were counted to, read as it stands
         bool as_read = false;
         Storing storing = Storing::as_matched;
         // The bytes that every hit of the buffer search holds one of are
@@ -181,8 +220,9 @@ private:
             const Matcher* finder = scan_.raw_finder_ ? &*scan_.raw_finder_
                                     : scan_.matcher_  ? &*scan_.matcher_
                                                       : nullptr;
-            const auto checked = check_text(data, n, crs_seen_, best_kernel(), watch(finder));
-            if (!checked) return scan_.not_text();
+            auto check = check_text(data, n, crs_seen_, best_kernel(), watch(finder));
+            if (!check) return scan_.not_text();
+            checked = *check;
             crs_seen_ = checked->carriage_returns;
             if (!checked->lone_carriage_return) {
                 as_read = true;
@@ -211,7 +251,8 @@ private:
         number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
         if (!matching_ || !scan_.matcher_) return {};
         call_started_ = Clock::now();
-        auto matched = match_lines(text.data(), text.size(), first_number, as_read, storing,
+        LineNumbers numbers(text.data(), first_number, as_read ? checked->marks() : std::span<const LineFeedMark>{});
+        auto matched = match_lines(text.data(), text.size(), numbers, as_read, storing,
                                    {decoded->watched_from, std::min(decoded->watched_to, text.size())});
         if (matched && empty_last_line && matching_) {
             const auto found = scan_.matcher_->search_line("", 0);
@@ -229,16 +270,16 @@ private:
         return {};
     }
 
-    // Matches the lines data[0, n); `number` is the first line's number.
+    // Matches the lines data[0, n); `numbers` gives their numbers.
     // `as_read`: the lines still hold punctuation and CR LF pairs, and with
     // punctuation deleted the plan's spaced literal finds candidates there.
     // Every hit of the buffer search lies in `watched` (from > to: none).
     // Fails only when the runaway bound stops the file.
-    [[nodiscard]] Expected<void> match_lines(const char* data, std::size_t n, std::int64_t number, bool as_read,
+    [[nodiscard]] Expected<void> match_lines(const char* data, std::size_t n, LineNumbers& numbers, bool as_read,
                                              Storing storing, Span watched)
     {
         Matcher& finder = as_read && scan_.raw_finder_ ? *scan_.raw_finder_ : *scan_.matcher_;
-        if (scan_.plan_.road == Road::line_by_line) return match_each_line(data, 0, n, number, storing);
+        if (scan_.plan_.road == Road::line_by_line) return match_each_line(data, 0, n, numbers.at(0), storing);
         if (watched.start >= watched.end) return {};
 
         finder.new_buffer();
@@ -249,7 +290,6 @@ private:
         std::size_t pos = lf ? static_cast<std::size_t>(lf - data) + 1 : 0;  // always the start of a line
         const std::size_t stop = line_end(data, n, watched.end - 1);         // the end of the last line searched
         std::size_t window_end = 0;
-        std::size_t counted = 0;  // `number` is the number of the line that starts here
         while (pos < stop) {
             if (pos >= window_end) {
                 if (pos > 0 && runaway(pos)) return Failure{time_out};
@@ -261,10 +301,8 @@ private:
                 // Some line of the window is too much for the regex engine: the
                 // window's lines are matched one by one, so that only that line
                 // is lost.
-                number += count_line_feeds(data + counted, pos - counted);
-                if (auto each = match_each_line(data, pos, window_end, number, storing); !each) return each;
-                number += count_line_feeds(data + pos, window_end - pos);
-                pos = counted = window_end;
+                if (auto each = match_each_line(data, pos, window_end, numbers.at(pos), storing); !each) return each;
+                pos = window_end;
                 finder.new_buffer();
                 continue;
             }
@@ -276,7 +314,6 @@ private:
             const auto [start, end] = span;
             const char* lf = start > pos ? last_line_feed(data + pos, start - pos) : nullptr;
             const std::size_t from = lf ? static_cast<std::size_t>(lf - data) + 1 : pos;
-            number += count_line_feeds(data + counted, from - counted);
             const std::size_t to = line_end(data, n, start);
             std::string_view line(data + from, to - from);
             // A confirmed match inside the line is a match of the line; the rest are checked on it.
@@ -288,11 +325,11 @@ private:
                 hit = again && *again;
             }
             if (hit) {
-                add(number, line);
+                add(numbers.at(from), line);
+                numbers.line_ends_at(to);
                 if (!matching_) return {};
             }
-            pos = counted = to;
-            ++number;
+            pos = to;
         }
         return {};
     }

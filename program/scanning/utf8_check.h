@@ -4,10 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "core/failure.h"
 #include "scanning/kernel.h"
@@ -22,7 +23,19 @@ struct WatchedBytes {
     bool operator==(const WatchedBytes&) const = default;
 };
 
+// A place in the text and how many line feeds stand before it.
+struct LineFeedMark {
+    std::size_t at = 0;
+    std::int64_t line_feeds = 0;
+};
+
 struct CheckedText {
+    // Marks left at least `mark_spacing` bytes apart (up to `max_marks`, a
+    // piece's worth), so that the number of a line can be counted from the
+    // nearest mark before it rather than from the start.
+    static constexpr std::size_t max_marks = 128;
+    static constexpr std::size_t mark_spacing = 4096;
+
     std::int64_t line_feeds = 0;
     bool carriage_returns = false;      // any CR at all
     bool lone_carriage_return = false;  // a CR not followed by LF (it ends a line of its own)
@@ -37,6 +50,19 @@ struct CheckedText {
         watched_from = std::min(watched_from, from);
         watched_to = std::max(watched_to, to);
     }
+
+    // Marks `at`, where the line feeds counted so far all stand before it.
+    void mark(std::size_t at)
+    {
+        const std::size_t last = mark_count > 0 ? marks_[mark_count - 1].at : 0;
+        if (mark_count < max_marks && at >= last + mark_spacing) marks_[mark_count++] = {at, line_feeds};
+    }
+    // The marks, in the order of the text.
+    std::span<const LineFeedMark> marks() const { return {marks_.data(), mark_count}; }
+
+private:
+    std::array<LineFeedMark, max_marks> marks_;
+    std::size_t mark_count = 0;
 };
 
 // What a pass over the text notes of its CRs.

@@ -142,9 +142,10 @@ TEST(ScanFile, PatternLanguage)
 // Scans `files` for `typed` on every road, and with every way of searching a
 // buffer, that can take the pattern, reading the default amount and a few
 // bytes at a time: each must give what the plain reference search gives.
-// A disagreement names the road. Returns the reference's answer.
+// A disagreement names the road. Returns the reference's answer. `reads`:
+// the read sizes to try (none: a few bytes and the default).
 Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& base,
-                                 const std::vector<std::string>& files)
+                                 const std::vector<std::string>& files, const std::vector<std::size_t>& reads = {})
 {
     // The plain reference's answer, file by file.
     const std::string pattern = prepare_pattern(trim_spaces(typed));
@@ -155,7 +156,7 @@ Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& ba
         expected.errors += found.failed;
         for (const auto& line : found.lines) expected.results.push_back({path, line.number, line.line});
     }
-    for (const auto& choice : testing_support::every_road(pattern, base)) {
+    for (const auto& choice : testing_support::every_road(pattern, base, reads)) {
         const Outcome got = scan(typed, choice.options, files);
         const std::string where = "'" + typed + "' on " + choice.description;
         EXPECT_EQ(got.results, expected.results) << where;
@@ -338,6 +339,29 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
     }
     EXPECT_EQ(scan("hello", ScanOptions{.ignore_punctuation = false}, {t / "piece4"}).errors, 1);
     EXPECT_TRUE(scan("hello", ScanOptions{.ignore_punctuation = false}, {t / "piece4"}).results.empty());
+}
+
+// Line numbers far into a piece of the default size are counted from the
+// places the check marked on its way: every match keeps its number, with
+// characters past ASCII that cut the check's blocks short here and there.
+TEST(ScanFile, LineNumbersHoldFarIntoLargePieces)
+{
+    TempDir t;
+    std::string lf;
+    for (std::size_t i = 0; lf.size() < 600000; ++i) {
+        lf += std::string(i * 7919 % 150, 'a');
+        if (i % 53 == 0) lf += " caf\xc3\xa9";
+        if (i % 211 == 0) lf += " needle";
+        if (i % 509 == 0) lf += " pin";
+        lf += '\n';
+    }
+    std::string crlf;
+    for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::vector<std::string> files{t.write("lf.txt", lf), t.write("crlf.txt", crlf)};
+    for (const std::string typed : {"needle", "needle|pin", "ne.*dle"}) {
+        const auto found = expect_every_road_agrees(typed, ScanOptions{}, files, {64 * 1024, 256 * 1024});
+        EXPECT_GT(found.results.size(), 2 * 600000 / 80 / 211) << typed;
+    }
 }
 
 TEST(ScanFile, CaseFoldingIsAsciiOnly)

@@ -109,6 +109,13 @@ TEST(CheckText, AgreesWithAPlainLoopOnRandomTexts)
                 if (crs) {
                     EXPECT_EQ(got->lone_carriage_return, lone);
                 }
+                std::size_t last_mark = 0;
+                for (const LineFeedMark mark : got->marks()) {
+                    EXPECT_GT(mark.at, last_mark);
+                    EXPECT_LE(mark.at, text.size());
+                    EXPECT_EQ(mark.line_feeds, std::count(text.begin(), text.begin() + mark.at, '\n')) << mark.at;
+                    last_mark = mark.at;
+                }
                 if (first == SIZE_MAX) {
                     EXPECT_GE(got->watched_from, got->watched_to);
                 } else {
@@ -118,6 +125,19 @@ TEST(CheckText, AgreesWithAPlainLoopOnRandomTexts)
             }
         }
     }
+    // A long run of ASCII leaves marks all along it, one at most every few kilobytes.
+    const std::string lines = [] {
+        std::string s;
+        while (s.size() < 100000) s += "line " + std::to_string(s.size()) + "\n";
+        return s;
+    }();
+    for (const Kernel kernel : available_kernels()) {
+        if (kernel == Kernel::bytewise) continue;
+        const auto got = check_text(lines.data(), lines.size(), false, kernel);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_GE(got->marks().size(), lines.size() / (2 * CheckedText::mark_spacing)) << kernel_name(kernel);
+    }
+
     // Nothing watched: the whole text may hold what the search needs.
     const auto unwatched = check_text("abc\n", 4, false);
     ASSERT_TRUE(unwatched.has_value());
