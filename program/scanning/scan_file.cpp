@@ -35,6 +35,7 @@ public:
     // The number of the line that starts at `pos` (no less than the last asked for).
     std::int64_t at(std::size_t pos)
     {
+        if (pos == known_.at) return first_ + known_.line_feeds;  // the line after the last one found, often
         while (!marks_.empty() && marks_.front().at <= pos) {
             if (marks_.front().at > known_.at) known_ = marks_.front();
             marks_ = marks_.subspan(1);
@@ -251,7 +252,8 @@ private:
         number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
         if (!matching_ || !scan_.matcher_) return {};
         call_started_ = Clock::now();
-        LineNumbers numbers(text.data(), first_number, as_read ? checked->marks() : std::span<const LineFeedMark>{});
+        const LineNumbers numbers(text.data(), first_number,
+                                  as_read ? checked->marks() : std::span<const LineFeedMark>{});
         auto matched = match_lines(text.data(), text.size(), numbers, as_read, storing,
                                    {decoded->watched_from, std::min(decoded->watched_to, text.size())});
         if (matched && empty_last_line && matching_) {
@@ -275,7 +277,7 @@ private:
     // punctuation deleted the plan's spaced literal finds candidates there.
     // Every hit of the buffer search lies in `watched` (from > to: none).
     // Fails only when the runaway bound stops the file.
-    [[nodiscard]] Expected<void> match_lines(const char* data, std::size_t n, LineNumbers& numbers, bool as_read,
+    [[nodiscard]] Expected<void> match_lines(const char* data, std::size_t n, LineNumbers numbers, bool as_read,
                                              Storing storing, Span watched)
     {
         Matcher& finder = as_read && scan_.raw_finder_ ? *scan_.raw_finder_ : *scan_.matcher_;
