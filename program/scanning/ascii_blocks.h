@@ -16,10 +16,11 @@ enum class Watching { none, one, two };
 
 // Whole blocks of four vectors of ASCII from i: counts their LFs, notes
 // their CRs as `Check` says, and notes where `watch`'s bytes stand (a tally
-// group, up to 8 KiB, at a time), marking the end of each group. Stops at a block with a byte that is not
-// ASCII, or where too little is left; returns where it stopped. `V` gives
-// the vector type and its operations (load, splat, eq, sub, or_, andnot,
-// zero, any_high, sum_bytes) and its width in `bytes`.
+// group, up to 8 KiB, at a time), offering the end of each group as a line
+// feed mark. Stops at a block with a byte that is not ASCII, or where too
+// little is left; returns where it stopped. `V` gives the vector type and
+// its operations (load, splat, eq, sub, or_, andnot, zero, any_high,
+// sum_bytes) and its width in `bytes`.
 template <typename V, CrCheck Check, Watching Watch>
 std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked, WatchedBytes watch)
 {

@@ -210,7 +210,7 @@ private:
         // CR LF pairs still in it, and only the lines it finds are rewritten;
         // not where a lone CR ends a line that no LF ends.
         std::optional<Decoded> decoded;
-        std::optional<CheckedText> checked;  // marks where line feeds were counted to, read as it stands
+        std::optional<CheckedText> checked;  // of the text as it stands; its marks help number the lines
         bool as_read = false;
         Storing storing = Storing::as_matched;
         // The bytes that every hit of the buffer search holds one of are
