@@ -1,5 +1,9 @@
 // The GTK directory chooser's "response": wxWidgets' own handler is blocked
 // and replaced by one that hands an accept on only when a folder is chosen.
+// Its "Create Folder" is turned off: random keys found GTK 3.24 crashing in
+// that popover (a segmentation fault in its name entry's "changed" handler,
+// on the way to saying that a folder name ends in a space), and choosing a
+// folder to search needs no new one.
 //
 // The GTK criticals seen while a path is typed into the chooser
 // ("gtk_tree_model_get_iter_first: assertion 'GTK_IS_TREE_MODEL
@@ -40,6 +44,7 @@ void guard_directory_chooser(wxDirDialog& chooser)
     // wxWidgets connected its handler with the dialog as its data.
     g_signal_handlers_block_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &chooser);
     g_signal_connect(widget, "response", G_CALLBACK(on_response), &chooser);
+    gtk_file_chooser_set_create_folders(GTK_FILE_CHOOSER(widget), FALSE);
 }
 
 }  // namespace program::platform

@@ -151,6 +151,17 @@ TEST_F(FormTest, ChooserOpenWithNothingChosenKeepsItOpen)
     g_signal_emit_by_name(chooser.GetHandle(), "response", GTK_RESPONSE_CANCEL);
     EXPECT_FALSE(chooser.IsShown());
 }
+
+// The guarded chooser has no "Create Folder", whose popover GTK can crash in;
+// the toolkit's own chooser has one.
+TEST_F(FormTest, ChooserOffersNoNewFolder)
+{
+    wxDirDialog plain(win, "Please choose a directory to search.");
+    EXPECT_TRUE(gtk_file_chooser_get_create_folders(GTK_FILE_CHOOSER(plain.GetHandle())));
+    wxDirDialog chooser(win, "Please choose a directory to search.");
+    program::platform::guard_directory_chooser(chooser);
+    EXPECT_FALSE(gtk_file_chooser_get_create_folders(GTK_FILE_CHOOSER(chooser.GetHandle())));
+}
 #endif
 
 #ifndef _WIN32
