@@ -102,6 +102,12 @@ Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_cr
     return validate_and_count(p, n, CrCheck::pairing, kernel, watch);
 }
 
+Decoded as_they_stand(const char* data, std::size_t n, const CheckedText& checked)
+{
+    return Decoded{std::string_view(data, n), checked.line_feeds, checked.watched_from, checked.watched_to,
+                   checked.line_marks};
+}
+
 DropTable drop_table(std::string_view bytes)
 {
     DropTable table{};
@@ -117,8 +123,7 @@ Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTabl
         // Text without CRs stays as it is: checked, and its lines counted, in one pass.
         const auto checked = validate_and_count(in, n, CrCheck::any, kernel, watch);
         if (!checked) return checked.error();
-        if (!checked->carriage_returns)
-            return Decoded{std::string_view(data, n), checked->line_feeds, checked->watched_from, checked->watched_to};
+        if (!checked->carriage_returns) return as_they_stand(data, n, *checked);
     }
     scratch.set_size(0);
     scratch.reserve(n + 32);
@@ -187,7 +192,10 @@ Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTabl
             j += len;
         }
     }
-    return Decoded{std::string_view(scratch.data(), j), count_line_feeds(scratch.data(), j, kernel)};
+    Decoded rewritten;  // no marks: its places are not those of the bytes read
+    rewritten.text = std::string_view(scratch.data(), j);
+    rewritten.line_feeds = count_line_feeds(scratch.data(), j, kernel);
+    return rewritten;
 }
 
 }  // namespace program

@@ -25,7 +25,11 @@ struct Decoded {
     // Every watched byte of the text stands in [watched_from, watched_to)
     // (as in CheckedText): the whole text, unless it was checked as it stands.
     std::size_t watched_from = 0, watched_to = SIZE_MAX;
+    LineFeedMarks line_marks;  // none unless the text is the bytes as they stand
 };
+
+// The bytes data[0, n) taken as they stand, with what `checked` found in them.
+Decoded as_they_stand(const char* data, std::size_t n, const CheckedText& checked);
 
 // Checks that data[0, n) is strict UTF-8 (no overlong forms, no surrogates,
 // nothing past U+10FFFF), turns CR LF and lone CR into one LF, and deletes

@@ -210,7 +210,6 @@ private:
         // CR LF pairs still in it, and only the lines it finds are rewritten;
         // not where a lone CR ends a line that no LF ends.
         std::optional<Decoded> decoded;
-        std::optional<CheckedText> checked;  // of the text as it stands; its marks help number the lines
         bool as_read = false;
         Storing storing = Storing::as_matched;
         // The bytes that every hit of the buffer search holds one of are
@@ -221,15 +220,13 @@ private:
             const Matcher* finder = scan_.raw_finder_ ? &*scan_.raw_finder_
                                     : scan_.matcher_  ? &*scan_.matcher_
                                                       : nullptr;
-            auto check = check_text(data, n, crs_seen_, best_kernel(), watch(finder));
-            if (!check) return scan_.not_text();
-            checked = *check;
+            const auto checked = check_text(data, n, crs_seen_, best_kernel(), watch(finder));
+            if (!checked) return scan_.not_text();
             crs_seen_ = checked->carriage_returns;
             if (!checked->lone_carriage_return) {
                 as_read = true;
                 if (options_.ignore_punctuation || checked->carriage_returns) storing = Storing::rewritten;
-                decoded =
-                    Decoded{std::string_view(data, n), checked->line_feeds, checked->watched_from, checked->watched_to};
+                decoded = as_they_stand(data, n, *checked);
             }
         }
         const bool dropping = options_.ignore_punctuation && !as_read;
@@ -252,8 +249,7 @@ private:
         number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
         if (!matching_ || !scan_.matcher_) return {};
         call_started_ = Clock::now();
-        const LineNumbers numbers(text.data(), first_number,
-                                  as_read ? checked->marks() : std::span<const LineFeedMark>{});
+        const LineNumbers numbers(text.data(), first_number, decoded->line_marks.all());
         auto matched = match_lines(text.data(), text.size(), numbers, as_read, storing,
                                    {decoded->watched_from, std::min(decoded->watched_to, text.size())});
         if (matched && empty_last_line && matching_) {

@@ -29,13 +29,28 @@ struct LineFeedMark {
     std::int64_t line_feeds = 0;
 };
 
-struct CheckedText {
-    // Marks left at least `mark_spacing` bytes apart (up to `max_marks`, a
-    // piece's worth), so that the number of a line can be counted from the
-    // nearest mark before it rather than from the start.
-    static constexpr std::size_t max_marks = 128;
-    static constexpr std::size_t mark_spacing = 4096;
+// Marks of a text, in its order, at least `spacing` bytes apart and up to
+// `max` of them (a piece's worth), so that the number of a line can be
+// counted from the nearest mark before it rather than from the start.
+class LineFeedMarks {
+public:
+    static constexpr std::size_t max = 128;
+    static constexpr std::size_t spacing = 4096;
 
+    // Marks `at`, with the line feeds that stand before it.
+    void add(std::size_t at, std::int64_t line_feeds)
+    {
+        const std::size_t last = count_ > 0 ? marks_[count_ - 1].at : 0;
+        if (count_ < max && at >= last + spacing) marks_[count_++] = {at, line_feeds};
+    }
+    std::span<const LineFeedMark> all() const { return {marks_.data(), count_}; }
+
+private:
+    std::array<LineFeedMark, max> marks_;
+    std::size_t count_ = 0;
+};
+
+struct CheckedText {
     std::int64_t line_feeds = 0;
     bool carriage_returns = false;      // any CR at all
     bool lone_carriage_return = false;  // a CR not followed by LF (it ends a line of its own)
@@ -51,18 +66,10 @@ struct CheckedText {
         watched_to = std::max(watched_to, to);
     }
 
-    // Marks `at`, where the line feeds counted so far all stand before it.
-    void mark(std::size_t at)
-    {
-        const std::size_t last = mark_count > 0 ? marks_[mark_count - 1].at : 0;
-        if (mark_count < max_marks && at >= last + mark_spacing) marks_[mark_count++] = {at, line_feeds};
-    }
-    // The marks, in the order of the text.
-    std::span<const LineFeedMark> marks() const { return {marks_.data(), mark_count}; }
+    LineFeedMarks line_marks;
 
-private:
-    std::array<LineFeedMark, max_marks> marks_;
-    std::size_t mark_count = 0;
+    // Marks `at`, where the line feeds counted so far all stand before it.
+    void mark(std::size_t at) { line_marks.add(at, line_feeds); }
 };
 
 // What a pass over the text notes of its CRs.

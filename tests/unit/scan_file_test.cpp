@@ -342,8 +342,9 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
 }
 
 // Line numbers far into a piece of the default size are counted from the
-// places the check marked on its way: every match keeps its number, with
-// characters past ASCII that cut the check's blocks short here and there.
+// places the check marked on its way, in the bytes as they stand (never in
+// text rewritten since): every match keeps its number, with characters past
+// ASCII that cut the check's blocks short here and there.
 TEST(ScanFile, LineNumbersHoldFarIntoLargePieces)
 {
     TempDir t;
@@ -358,9 +359,12 @@ TEST(ScanFile, LineNumbersHoldFarIntoLargePieces)
     std::string crlf;
     for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const std::vector<std::string> files{t.write("lf.txt", lf), t.write("crlf.txt", crlf)};
-    for (const std::string typed : {"needle", "needle|pin", "ne.*dle"}) {
-        const auto found = expect_every_road_agrees(typed, ScanOptions{}, files, {64 * 1024, 256 * 1024});
-        EXPECT_GT(found.results.size(), 2 * 600000 / 80 / 211) << typed;
+    for (const bool punctuation : {true, false}) {
+        for (const std::string typed : {"needle", "needle|pin", "ne.*dle"}) {
+            const auto found = expect_every_road_agrees(typed, ScanOptions{.ignore_punctuation = punctuation}, files,
+                                                        {64 * 1024, 256 * 1024});
+            EXPECT_GT(found.results.size(), 2 * 600000 / 80 / 211) << typed;
+        }
     }
 }
 

@@ -110,7 +110,7 @@ TEST(CheckText, AgreesWithAPlainLoopOnRandomTexts)
                     EXPECT_EQ(got->lone_carriage_return, lone);
                 }
                 std::size_t last_mark = 0;
-                for (const LineFeedMark mark : got->marks()) {
+                for (const LineFeedMark mark : got->line_marks.all()) {
                     EXPECT_GT(mark.at, last_mark);
                     EXPECT_LE(mark.at, text.size());
                     EXPECT_EQ(mark.line_feeds, std::count(text.begin(), text.begin() + mark.at, '\n')) << mark.at;
@@ -135,7 +135,7 @@ TEST(CheckText, AgreesWithAPlainLoopOnRandomTexts)
         if (kernel == Kernel::bytewise) continue;
         const auto got = check_text(lines.data(), lines.size(), false, kernel);
         ASSERT_TRUE(got.has_value());
-        EXPECT_GE(got->marks().size(), lines.size() / (2 * CheckedText::mark_spacing)) << kernel_name(kernel);
+        EXPECT_GE(got->line_marks.all().size(), lines.size() / (2 * LineFeedMarks::spacing)) << kernel_name(kernel);
     }
 
     // Nothing watched: the whole text may hold what the search needs.
