@@ -117,6 +117,12 @@ const char* last_line_feed(const char* p, std::size_t n)
 #endif
 }
 
+Span line_around(const char* data, std::size_t from, std::size_t n, std::size_t at)
+{
+    const char* lf = at > from ? last_line_feed(data + from, at - from) : nullptr;
+    return {lf ? static_cast<std::size_t>(lf - data) + 1 : from, line_end(data, n, at)};
+}
+
 std::int64_t count_line_feeds(const char* p, std::size_t n, Kernel kernel)
 {
     std::int64_t count = 0;

@@ -1,16 +1,14 @@
 // The scan of one file, a few hundred kilobytes of whole lines at a time, on
 // the road chosen for the pattern once per scan (see Road): a literal in the
-// text as read, other patterns across a buffer of decoded lines, or line by line.
+// text as read, other patterns across a piece of decoded lines, or line by line.
 #include "scanning/scan_file.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <span>
 
 #include "platform/encoding.h"
-#include "platform/files.h"
 #include "scanning/byte_finders.h"
+#include "scanning/line_numbers.h"
 
 namespace program {
 namespace {
@@ -19,45 +17,29 @@ using Clock = std::chrono::steady_clock;
 
 const std::string time_out = "the search took too long on this file";
 
-constexpr std::size_t search_window = 32 * 1024;  // the runaway bound is looked at between windows
+// A piece is searched this much at a time, so that the runaway bound and the
+// end of a slice are looked at between calls into the regex engine.
+constexpr std::size_t search_window = 32 * 1024;
 
-// The numbers of the lines of a piece, asked for in the order of the text:
-// each counted from the last place asked for, or from a mark of the check
-// nearer to it.
-class LineNumbers {
-public:
-    // `first` is the number of the line that starts at data[0].
-    LineNumbers(const char* data, std::int64_t first, std::span<const LineFeedMark> marks)
-        : data_(data), first_(first), marks_(marks)
-    {
+ScanSetup make_setup(std::string_view pattern, ScanOptions options, std::string_view punctuation)
+{
+    DropTable drop = drop_table(punctuation);
+    SearchPlan plan = plan_search(pattern,
+                                  {.ignore_case = options.ignore_case,
+                                   .ignore_punctuation = options.ignore_punctuation,
+                                   .limits = options.limits,
+                                   .road = options.road,
+                                   .buffer_search = options.buffer_search},
+                                  drop);
+    auto matcher = Matcher::make(pattern, options.ignore_case, options.limits, plan.buffer_search);
+    std::optional<Matcher> raw_finder;
+    if (plan.spaced_literal) {
+        if (auto raw = Matcher::make(*plan.spaced_literal, options.ignore_case, options.limits, plan.buffer_search,
+                                     LineMatchKind::candidate))
+            raw_finder.emplace(std::move(*raw));
     }
-
-    // The number of the line that starts at `pos` (no less than the last asked for).
-    std::int64_t at(std::size_t pos)
-    {
-        if (pos == known_.at) return first_ + known_.line_feeds;  // the line after the last one found, often
-        while (!marks_.empty() && marks_.front().at <= pos) {
-            if (marks_.front().at > known_.at) known_ = marks_.front();
-            marks_ = marks_.subspan(1);
-        }
-        known_.line_feeds += count_line_feeds(data_ + known_.at, pos - known_.at);
-        known_.at = pos;
-        return first_ + known_.line_feeds;
-    }
-
-    // The line last asked for ends at `end`: the next line's number is known
-    // from there without counting.
-    void line_ends_at(std::size_t end)
-    {
-        if (end > known_.at && data_[end - 1] == '\n') known_ = {end, known_.line_feeds + 1};
-    }
-
-private:
-    const char* data_;
-    std::int64_t first_;
-    std::span<const LineFeedMark> marks_;  // those after every place asked for so far
-    LineFeedMark known_;                   // the last place counted to
-};
+    return ScanSetup{std::move(options), drop, std::move(plan), std::move(matcher), std::move(raw_finder)};
+}
 
 }  // namespace
 
@@ -71,58 +53,61 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
     return options;
 }
 
-Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
-    : options_(std::move(options)),
-      drop_(drop_table(punctuation)),
-      plan_(plan_search(pattern,
-                        {.ignore_case = options_.ignore_case,
-                         .ignore_punctuation = options_.ignore_punctuation,
-                         .limits = options_.limits,
-                         .road = options_.road,
-                         .buffer_search = options_.buffer_search},
-                        drop_)),
-      matcher_(Matcher::make(pattern, options_.ignore_case, options_.limits, plan_.buffer_search))
-{
-    if (options_.encoding != "UTF-8") converter_.emplace(options_.encoding);
-    if (plan_.spaced_literal) {
-        if (auto raw = Matcher::make(*plan_.spaced_literal, options_.ignore_case, options_.limits, plan_.buffer_search,
-                                     LineMatchKind::candidate))
-            raw_finder_.emplace(std::move(*raw));
-    }
-}
-
-// The scan of one file, made fresh for each: what the scan knows of the
-// file, the file itself, and where its entries go. Its steps: open, then read
-// a piece, cut it at the last whole line and take those lines, until the end;
-// then finish. Entries go straight into the result list and are taken back
-// out, when it is destroyed, unless the whole file decoded.
+// The scan of one file: read whole lines, decode them into a piece, match
+// the piece; again until the end of the file; then finish. Matching a piece
+// may stop between two search windows, or two lines, when the slice is over,
+// and go on from there in the next slice, so that where a slice ends changes
+// nothing found. Entries go straight into the result list and are taken back
+// out, when the scan is destroyed, unless the whole file decoded.
 class FileScan {
 public:
-    FileScan(Scanner& scanner, const std::string& path, ResultList& results)
-        : scan_(scanner), options_(scanner.options_), path_(path), results_(results), first_entry_(results.size())
+    FileScan(ScanSetup& setup, LineReader& reader, ReadBuffer& clean, ReadBuffer& line, std::string path,
+             ResultList& results)
+        : setup_(setup),
+          options_(setup.options),
+          reader_(reader),
+          clean_(clean),
+          line_(line),
+          path_(std::move(path)),
+          results_(results),
+          first_entry_(results.size()),
+          clock_(options_.clock, options_.budget, options_.pace)
     {
     }
     FileScan(const FileScan&) = delete;
     FileScan& operator=(const FileScan&) = delete;
     ~FileScan()
     {
+        reader_.close();
         if (!keep_) results_.truncate(first_entry_);
     }
 
-    [[nodiscard]] Expected<void> run()
+    // Works on the file until it is done, or until `slice_end` by the scan's
+    // clock once something has been read or searched; the answer once done.
+    [[nodiscard]] std::optional<Expected<void>> resume(Clock::time_point slice_end)
     {
-        if (auto opened = open(); !opened) return opened;
-        for (bool end = false; !end;) {
-            auto read = read_piece();
-            if (!read) return read.error();
-            end = *read == 0;
-            const auto whole = whole_lines(end);
-            if (!whole) return whole.error();
-            if (*whole == 0) continue;  // one line longer than a read: read on
-            if (auto taken = take_lines(*whole); !taken) return taken;
-            forget(*whole);
+        slice_end_ = slice_end;
+        worked_ = false;
+        if (!opened_) {
+            opened_ = true;
+            if (auto opened = reader_.open(path_); !opened) return opened;
+            matching_ = !setup_.plan.matches_nothing;
         }
-        return finish();
+        for (;;) {
+            if (piece_) {
+                if (match_piece() == Progress::paused) return std::nullopt;
+                reader_.take(piece_->bytes);
+                piece_.reset();
+            }
+            if (ended_) return finish();
+            if (slice_over(clock_.now())) return std::nullopt;
+            const auto lines = reader_.read();
+            worked_ = true;
+            if (!lines) return Expected<void>(lines.error());
+            ended_ = lines->end;
+            if (lines->whole == 0) continue;  // one line longer than a read: read on
+            if (auto decoded = decode_piece(lines->whole); !decoded) return decoded;
+        }
     }
 
 private:
@@ -132,80 +117,31 @@ private:
         rewritten,   // the line normalised first (CR LF closed up, punctuation deleted)
     };
 
-    [[nodiscard]] Expected<void> open()
-    {
-        if (!utf8() && !scan_.converter_->ok()) return Failure{"unknown text encoding " + options_.encoding};
-        if (auto opened = file_.open(path_); !opened) return opened;
-        if (scan_.converter_) scan_.converter_->reset();
-        matching_ = !scan_.plan_.matches_nothing;
-        scan_.text_.clear();
-        return {};
-    }
+    enum class Progress { done, paused };
 
-    // Reads the next piece into the text not yet taken, converting it to
-    // UTF-8 when the default encoding is another; the bytes read (0 at the end).
-    [[nodiscard]] Expected<std::size_t> read_piece()
-    {
-        ReadBuffer& text = scan_.text_;
-        const std::size_t read_size = options_.read_bytes;
-        // Bytes before this are known to hold no line end (but a final CR).
-        unsearched_ = text.size() > 0 ? text.size() - 1 : 0;
-        if (utf8()) {
-            text.reserve(text.size() + read_size, options_.max_line_bytes + read_size);
-            const auto n = file_.read(text.data() + text.size(), read_size);
-            if (n) text.set_size(text.size() + *n);
-            return n;
-        }
-        ReadBuffer& raw = scan_.raw_;
-        raw.set_size(raw_kept_);
-        raw.reserve(raw_kept_ + read_size);
-        // Room for what the piece converts to, so the converter never grows the text itself.
-        text.reserve(text.size() + 2 * (raw_kept_ + read_size) + 16, options_.max_line_bytes + 4 * read_size);
-        const auto n = file_.read(raw.data() + raw_kept_, read_size);
-        if (!n) return n;
-        const auto used = scan_.converter_->convert(raw.data(), raw_kept_ + *n, text);
-        if (!used || (*n == 0 && *used < raw_kept_)) return scan_.not_text();
-        raw_kept_ = raw_kept_ + *n - *used;
-        std::memmove(raw.data(), raw.data() + *used, raw_kept_);
-        return n;
-    }
+    // Whole lines decoded, and how far matching has got in them.
+    struct Piece {
+        std::size_t bytes = 0;  // of the text read
+        Decoded decoded;        // the lines as the matcher sees them
+        // The lines still hold punctuation and CR LF pairs, and with
+        // punctuation deleted the plan's spaced literal finds candidates there.
+        bool as_read = false;
+        Storing storing = Storing::as_matched;
+        // A last line without a line end that held only punctuation: still a
+        // line, empty once its punctuation is gone, but there to be matched.
+        bool empty_last_line = false;
+        Span watched;  // every hit of the buffer search lies here (start >= end: none)
+        bool begun = false;
+        std::size_t pos = 0;         // the start of the next line to match
+        std::size_t stop = 0;        // the end of the last line to search
+        std::size_t window_end = 0;  // the end of the window being searched
+    };
 
-    // How many bytes of the text are whole lines, so that a CR LF or a
-    // character is never split: all of it at the end of the file; else up to
-    // the last line end (a CR at the very end may still be followed by its LF).
-    [[nodiscard]] Expected<std::size_t> whole_lines(bool end)
+    // Decodes the first n bytes of the text (whole lines) into the piece to
+    // match; fails when they do not decode.
+    [[nodiscard]] Expected<void> decode_piece(std::size_t n)
     {
-        ReadBuffer& text = scan_.text_;
-        if (end) return text.size();
-        const char* data = text.data();
-        for (std::size_t i = text.size(); i > unsearched_; --i) {
-            const char c = data[i - 1];
-            if (c == '\n' || (c == '\r' && i < text.size())) return i;
-        }
-        if (text.size() > options_.max_line_bytes) return Failure{"a line too long to hold in memory"};
-        return std::size_t{0};
-    }
-
-    // Drops the first n bytes of the text, which have been taken.
-    void forget(std::size_t n) { scan_.text_.drop_front(n); }
-
-    [[nodiscard]] Expected<void> finish()
-    {
-        if (!any_line_) {  // an empty file never fails
-            keep_ = true;
-            return {};
-        }
-        if (!scan_.matcher_) return Failure{"the pattern is not valid: " + scan_.matcher_.error().reason};
-        keep_ = true;
-        if (match_failure_) return *match_failure_;
-        return {};
-    }
-
-    // Decodes and matches the first n bytes of the text (whole lines); fails
-    // when they do not decode.
-    [[nodiscard]] Expected<void> take_lines(std::size_t n)
-    {
-        const char* data = scan_.text_.data();
+        const char* data = reader_.text();
         // A literal is searched for in the text as it stands, punctuation and
         // CR LF pairs still in it, and only the lines it finds are rewritten;
         // not where a lone CR ends a line that no LF ends.
@@ -216,12 +152,12 @@ private:
         // looked for while the text is checked, so that the search can
         // leave out the lines before the first and after the last.
         auto watch = [&](const Matcher* finder) { return matching_ && finder ? finder->hit_bytes() : std::nullopt; };
-        if (scan_.plan_.road == Road::literal_as_read) {
-            const Matcher* finder = scan_.raw_finder_ ? &*scan_.raw_finder_
-                                    : scan_.matcher_  ? &*scan_.matcher_
+        if (setup_.plan.road == Road::literal_as_read) {
+            const Matcher* finder = setup_.raw_finder ? &*setup_.raw_finder
+                                    : setup_.matcher  ? &*setup_.matcher
                                                       : nullptr;
             const auto checked = check_text(data, n, crs_seen_, best_kernel(), watch(finder));
-            if (!checked) return scan_.not_text();
+            if (!checked) return reader_.not_text();
             crs_seen_ = checked->carriage_returns;
             if (!checked->lone_carriage_return) {
                 as_read = true;
@@ -232,74 +168,96 @@ private:
         const bool dropping = options_.ignore_punctuation && !as_read;
         if (!as_read) {
             const Matcher* finder =
-                scan_.matcher_ && scan_.plan_.road != Road::line_by_line ? &*scan_.matcher_ : nullptr;
+                setup_.matcher && setup_.plan.road != Road::line_by_line ? &*setup_.matcher : nullptr;
             auto normalised =
-                normalise_text(data, n, dropping ? &scan_.drop_ : nullptr, scan_.clean_, best_kernel(), watch(finder));
-            if (!normalised) return scan_.not_text();
+                normalise_text(data, n, dropping ? &setup_.drop : nullptr, clean_, best_kernel(), watch(finder));
+            if (!normalised) return reader_.not_text();
             decoded = *normalised;
         }
-        if (n == 0) return {};
         any_line_ = true;
         const std::string_view text = decoded->text;
-        // A last line without a line end that held only punctuation is still a
-        // line: empty once its punctuation is gone, but there to be matched.
         const char last = data[n - 1];
-        const bool empty_last_line = dropping && last != '\n' && last != '\r' && (text.empty() || text.back() == '\n');
-        const std::int64_t first_number = number_;
-        number_ += decoded->line_feeds;  // these are whole lines: the next piece starts after them
-        if (!matching_ || !scan_.matcher_) return {};
-        call_started_ = Clock::now();
-        const LineNumbers numbers(text.data(), first_number, decoded->line_marks.all());
-        auto matched = match_lines(text.data(), text.size(), numbers, as_read, storing,
-                                   {decoded->watched_from, std::min(decoded->watched_to, text.size())});
-        if (matched && empty_last_line && matching_) {
-            const auto found = scan_.matcher_->search_line("", 0);
-            if (!found)
-                note_failure(found.error());
-            else if (*found)
-                add(number_, {});
-        }
-        matching_time_ += Clock::now() - call_started_;
-        matched_bytes_ += text.size();
-        if (!matched) {  // the runaway bound: no more matching, but the rest of the file is still decoded
-            match_failure_ = matched.error();
-            matching_ = false;
-        }
+        Piece& piece = piece_.emplace(Piece{
+            .bytes = n,
+            .decoded = *decoded,
+            .as_read = as_read,
+            .storing = storing,
+            .empty_last_line = dropping && last != '\n' && last != '\r' && (text.empty() || text.back() == '\n'),
+            .watched = {decoded->watched_from, std::min(decoded->watched_to, text.size())},
+        });
+        numbers_.next_piece(text.data(), piece.decoded.line_feeds, piece.decoded.line_marks.all());
         return {};
     }
 
-    // Matches the lines data[0, n); `numbers` gives their numbers.
-    // `as_read`: the lines still hold punctuation and CR LF pairs, and with
-    // punctuation deleted the plan's spaced literal finds candidates there.
-    // Every hit of the buffer search lies in `watched` (from > to: none).
-    // Fails only when the runaway bound stops the file.
-    [[nodiscard]] Expected<void> match_lines(const char* data, std::size_t n, LineNumbers numbers, bool as_read,
-                                             Storing storing, Span watched)
+    // Matches the piece's lines from where matching stopped; paused when the
+    // slice ended first. The runaway bound ends matching for the rest of the
+    // file, whose text is still decoded.
+    Progress match_piece()
     {
-        Matcher& finder = as_read && scan_.raw_finder_ ? *scan_.raw_finder_ : *scan_.matcher_;
-        if (scan_.plan_.road == Road::line_by_line) return match_each_line(data, 0, n, numbers.at(0), storing);
-        if (watched.start >= watched.end) return {};
+        Piece& piece = *piece_;
+        if (!matching_ || !setup_.matcher) return Progress::done;
+        clock_.matching_from(clock_.now());
+        LineNumbers numbers = numbers_;  // a copy of its own keeps the search fast
+        auto matched = match_lines(piece, numbers);
+        numbers_ = numbers;
+        if (matched && *matched == Progress::paused) {
+            clock_.matched(clock_.now(), 0);
+            return Progress::paused;
+        }
+        if (matched && piece.empty_last_line && matching_) {
+            const auto found = setup_.matcher->search_line("", 0);
+            if (!found)
+                note_failure(found.error());
+            else if (*found)
+                add(numbers_.after_piece(), {});
+        }
+        clock_.matched(clock_.now(), piece.decoded.text.size());
+        if (!matched) {
+            match_failure_ = matched.error();
+            matching_ = false;
+        }
+        return Progress::done;
+    }
 
-        finder.new_buffer();
-        // The buffer is searched in windows of whole lines, so that the runaway
-        // bound is looked at between calls into the regex engine. Line numbers
-        // are counted only up to the lines that match.
-        const char* lf = last_line_feed(data, watched.start);
-        std::size_t pos = lf ? static_cast<std::size_t>(lf - data) + 1 : 0;  // always the start of a line
-        const std::size_t stop = line_end(data, n, watched.end - 1);         // the end of the last line searched
-        std::size_t window_end = 0;
-        while (pos < stop) {
-            if (pos >= window_end) {
-                if (pos > 0 && runaway(pos)) return Failure{time_out};
-                if (!matching_) return {};
-                window_end = pos + search_window >= stop ? stop : line_end(data, stop, pos + search_window);
+    // Matches the piece's lines from piece.pos; `numbers` gives their
+    // numbers. Fails only when the runaway bound stops the file.
+    [[nodiscard]] Expected<Progress> match_lines(Piece& piece, LineNumbers& numbers)
+    {
+        const char* data = piece.decoded.text.data();
+        const std::size_t n = piece.decoded.text.size();
+        if (setup_.plan.road == Road::line_by_line)
+            return match_each_line(data, piece.pos, n, numbers, piece.storing, true);
+        if (piece.watched.start >= piece.watched.end) return Progress::done;
+
+        Matcher& finder = piece.as_read && setup_.raw_finder ? *setup_.raw_finder : *setup_.matcher;
+        if (!piece.begun) {
+            piece.begun = true;
+            finder.new_buffer();
+            piece.pos = line_around(data, 0, n, piece.watched.start).start;
+            piece.stop = line_end(data, n, piece.watched.end - 1);
+        }
+        // Line numbers are counted only up to the lines that match.
+        std::size_t& pos = piece.pos;  // always the start of a line
+        while (pos < piece.stop) {
+            if (pos >= piece.window_end) {
+                if (pos > 0) {
+                    const auto now = clock_.now();
+                    if (clock_.runaway(now, pos)) return Failure{time_out};
+                    if (!matching_) return Progress::done;
+                    if (slice_over(now)) return Progress::paused;
+                }
+                piece.window_end = pos + search_window >= piece.stop ? piece.stop
+                                                                     : line_end(data, piece.stop, pos + search_window);
             }
+            const std::size_t window_end = piece.window_end;
             const auto found = finder.search_buffer(data, window_end, pos);
+            worked_ = true;
             if (!found) {
                 // Some line of the window is too much for the regex engine: the
                 // window's lines are matched one by one, so that only that line
                 // is lost.
-                if (auto each = match_each_line(data, pos, window_end, numbers.at(pos), storing); !each) return each;
+                if (auto each = match_each_line(data, pos, window_end, numbers, piece.storing, false); !each)
+                    return each;
                 pos = window_end;
                 finder.new_buffer();
                 continue;
@@ -309,60 +267,79 @@ private:
                 continue;
             }
             const auto [span, kind] = **found;
-            const auto [start, end] = span;
-            const char* lf = start > pos ? last_line_feed(data + pos, start - pos) : nullptr;
-            const std::size_t from = lf ? static_cast<std::size_t>(lf - data) + 1 : pos;
-            const std::size_t to = line_end(data, n, start);
+            const auto [from, to] = line_around(data, pos, n, span.start);
             std::string_view line(data + from, to - from);
             // A confirmed match inside the line is a match of the line; the rest are checked on it.
-            bool hit = kind == LineMatchKind::confirmed && end <= to;
-            if (storing == Storing::rewritten) line = scan_.rewritten(line);
+            bool hit = kind == LineMatchKind::confirmed && span.end <= to;
+            if (piece.storing == Storing::rewritten) line = rewritten(line);
             if (!hit) {
-                const auto again = scan_.matcher_->search_line(line.data(), line.size());
+                const auto again = setup_.matcher->search_line(line.data(), line.size());
                 if (!again) note_failure(again.error());
                 hit = again && *again;
             }
             if (hit) {
                 add(numbers.at(from), line);
                 numbers.line_ends_at(to);
-                if (!matching_) return {};
+                if (!matching_) return Progress::done;
             }
             pos = to;
         }
-        return {};
+        return Progress::done;
     }
 
-    // Matches the lines of data[from, to) one at a time; `number` is the
-    // first one's. Fails only when the runaway bound stops the file.
-    [[nodiscard]] Expected<void> match_each_line(const char* data, std::size_t from, std::size_t to,
-                                                 std::int64_t number, Storing storing)
+    // Matches the lines of data[pos, to) one at a time, moving `pos` on; with
+    // `may_pause`, stops between two lines where the slice is over. Fails
+    // only when the runaway bound stops the file.
+    [[nodiscard]] Expected<Progress> match_each_line(const char* data, std::size_t& pos, std::size_t to,
+                                                     LineNumbers& numbers, Storing storing, bool may_pause)
     {
         // Reading the clock costs about as much as matching a short line.
         constexpr unsigned lines_between_clock_checks = 16;
         unsigned lines = 0;
-        for (std::size_t pos = from; pos < to && matching_; ++number) {
+        while (pos < to && matching_) {
             const std::size_t end = line_end(data, to, pos);
             std::string_view line(data + pos, end - pos);
-            if (storing == Storing::rewritten) line = scan_.rewritten(line);
-            const auto found = scan_.matcher_->search_line(line.data(), line.size());
-            if (!found)
+            if (storing == Storing::rewritten) line = rewritten(line);
+            const auto found = setup_.matcher->search_line(line.data(), line.size());
+            if (!found) {
                 note_failure(found.error());
-            else if (*found)
-                add(number, line);
+            } else if (*found) {
+                add(numbers.at(pos), line);
+                numbers.line_ends_at(end);
+            }
             pos = end;
-            if (++lines % lines_between_clock_checks == 0 && runaway(pos)) return Failure{time_out};
+            worked_ = true;
+            if (++lines % lines_between_clock_checks == 0) {
+                const auto now = clock_.now();
+                if (clock_.runaway(now, pos)) return Failure{time_out};
+                if (may_pause && slice_over(now)) return Progress::paused;
+            }
         }
+        return Progress::done;
+    }
+
+    [[nodiscard]] Expected<void> finish()
+    {
+        reader_.close();
+        if (!any_line_) {  // an empty file never fails
+            keep_ = true;
+            return {};
+        }
+        if (!setup_.matcher) return Failure{"the pattern is not valid: " + setup_.matcher.error().reason};
+        keep_ = true;
+        if (match_failure_) return *match_failure_;
         return {};
     }
 
-    // Whether matching, `done` bytes into the current call, has fallen behind
-    // the runaway bound.
-    bool runaway(std::size_t done) const
+    // Whether the slice is over at `now`; never before something was done in it.
+    bool slice_over(Clock::time_point now) const { return worked_ && now >= slice_end_; }
+
+    // A line as the matcher must see it: CR LF closed up, punctuation deleted.
+    std::string_view rewritten(std::string_view line)
     {
-        const auto spent = matching_time_ + (Clock::now() - call_started_);
-        const double earned_seconds = static_cast<double>(matched_bytes_ + done) / static_cast<double>(options_.pace);
-        return spent > options_.budget +
-                           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(earned_seconds));
+        // The line was decoded already: this cannot fail.
+        return normalise_text(line.data(), line.size(), options_.ignore_punctuation ? &setup_.drop : nullptr, line_)
+            ->text;
     }
 
     // Appends an entry of this file; with `one`, matching of the file ends.
@@ -379,41 +356,55 @@ private:
         if (!match_failure_) match_failure_ = failure;
     }
 
-    bool utf8() const { return options_.encoding == "UTF-8"; }
-
-    Scanner& scan_;  // the pattern, the options and the buffers of the whole scan
+    ScanSetup& setup_;  // the pattern and the options of the whole scan
     const ScanOptions& options_;
-    const std::string& path_;
+    LineReader& reader_;
+    ReadBuffer& clean_;  // a piece rewritten
+    ReadBuffer& line_;   // a line rewritten
+    const std::string path_;
     ResultList& results_;
     const std::size_t first_entry_;  // this file's first entry, if it has any
-    bool keep_ = false;              // the file decoded whole: its entries stay
-    platform::InputFile file_;
-    std::size_t raw_kept_ = 0;    // undecoded bytes of an incomplete character
-    std::size_t unsearched_ = 0;  // the text's first bytes, known to hold no line end
-    std::int64_t number_ = 1;     // the number of the next line taken
-    bool any_line_ = false;
-    bool matching_ = true;  // false once `one` is satisfied or the runaway bound is reached
+    MatchClock clock_;
+    LineNumbers numbers_;
+    std::optional<Piece> piece_;  // decoded and not yet matched to its end
+    bool keep_ = false;           // the file decoded whole: its entries stay
+    bool opened_ = false;
+    bool ended_ = false;     // the last of the file has been read
+    bool any_line_ = false;  // the file is not empty
+    bool matching_ = true;   // false once `one` is satisfied or the runaway bound is reached
     std::optional<Failure> match_failure_;
-    Clock::duration matching_time_{};  // spent matching before this call into match_lines
-    std::uint64_t matched_bytes_ = 0;  // bytes matched before this call
-    bool crs_seen_ = false;            // the last piece had CRs: the next one likely has too
-    Clock::time_point call_started_;   // when this call into match_lines began
+    bool crs_seen_ = false;  // the last piece had CRs: the next one likely has too
+    Clock::time_point slice_end_{};
+    bool worked_ = false;  // something was read or searched in this slice
 };
+
+Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
+    : setup_(make_setup(pattern, std::move(options), punctuation)),
+      reader_(setup_.options.encoding, setup_.options.read_bytes, setup_.options.max_line_bytes)
+{
+}
+
+Scanner::~Scanner() = default;
 
 Expected<void> Scanner::scan(const std::string& path, ResultList& results)
 {
-    return FileScan(*this, path, results).run();
+    begin(path, results);
+    auto done = file_->resume(Clock::time_point::max());
+    file_.reset();
+    return std::move(*done);
 }
 
-std::string_view Scanner::rewritten(std::string_view line)
+void Scanner::begin(const std::string& path, ResultList& results)
 {
-    // The line was decoded already: this cannot fail.
-    return normalise_text(line.data(), line.size(), options_.ignore_punctuation ? &drop_ : nullptr, line_)->text;
+    file_.reset();
+    file_ = std::make_unique<FileScan>(setup_, reader_, clean_, line_, path, results);
 }
 
-Failure Scanner::not_text() const
+std::optional<Expected<void>> Scanner::resume(Clock::duration slice)
 {
-    return Failure{"the file is not text in " + options_.encoding};
+    auto done = file_->resume(setup_.options.clock() + slice);
+    if (done) file_.reset();
+    return done;
 }
 
 }  // namespace program

@@ -4,15 +4,17 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/failure.h"
-#include "core/result_list.h"
-#include "platform/charset.h"
 #include "core/read_buffer.h"
+#include "core/result_list.h"
 #include "scanning/decode.h"
+#include "scanning/line_reader.h"
+#include "scanning/match_clock.h"
 #include "scanning/matcher.h"
 #include "scanning/search_plan.h"
 
@@ -33,6 +35,8 @@ struct ScanOptions {
     // runaway pattern falls behind at once and fails within `budget`.
     std::chrono::milliseconds budget{3000};
     std::size_t pace = 1 << 20;
+    // Where the bound and the slices of a file read the time.
+    ScanClock clock = &std::chrono::steady_clock::now;
     std::size_t read_bytes = 256 * 1024;  // how much is read at a time
     MatchLimits limits{};
     // For tests: this road, and this way of searching a buffer, where the
@@ -44,11 +48,31 @@ struct ScanOptions {
 // The options a scan of this machine uses: its default encoding.
 ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool one);
 
-// One scan: the pattern compiled once, and one read buffer for every file.
+// What the scan of every file reads: the options, the pattern compiled and
+// how it searches.
+struct ScanSetup {
+    ScanOptions options;
+    DropTable drop;  // the bytes deleted from each line when punctuation is ignored
+    SearchPlan plan;
+    // The pattern: every line it confirms, and the buffers on the road; or
+    // why the regex engine rejected it (then every file with lines fails).
+    Expected<Matcher> matcher;
+    // The plan's spaced literal, which finds candidates in the text as read.
+    std::optional<Matcher> raw_finder;
+};
+
+class FileScan;
+
+// One scan: the pattern compiled once, and one set of buffers for every file.
+// A file is scanned whole, or in slices of time with the scan of the file
+// kept between them.
 class Scanner {
 public:
     // `punctuation` holds the bytes deleted from each line when the option is on.
     Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation);
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
+    ~Scanner();
 
     // Appends the file's entries to `results`; they stay only once the whole
     // file has decoded. A failure says why: a file whose matching
@@ -56,28 +80,23 @@ public:
     // found, and a file that does not decode keeps none.
     [[nodiscard]] Expected<void> scan(const std::string& path, ResultList& results);
 
+    // The same in slices: `begin` a file (ending any file begun before, whose
+    // entries go), then `resume` it until it answers as `scan` does. Each
+    // call works for about `slice` by the scan's clock, and at least one read
+    // or one search; the answer is the same wherever the slices end.
+    void begin(const std::string& path, ResultList& results);
+    [[nodiscard]] std::optional<Expected<void>> resume(std::chrono::steady_clock::duration slice);
+    // A file begun and not yet done.
+    bool in_file() const { return file_ != nullptr; }
+
     // How this scan searches its files.
-    const SearchPlan& plan() const { return plan_; }
+    const SearchPlan& plan() const { return setup_.plan; }
 
 private:
-    // The scan of one file, made fresh for each (see scan_file.cpp).
-    friend class FileScan;
-
-    // A line as the matcher must see it: CR LF closed up, punctuation deleted.
-    std::string_view rewritten(std::string_view line);
-    // The failure of a file that does not decode.
-    Failure not_text() const;
-
-    ScanOptions options_;
-    DropTable drop_;
-    SearchPlan plan_;
-    // The pattern: every line it confirms, and the buffers on the road; or
-    // why the regex engine rejected it (then every file with lines fails).
-    Expected<Matcher> matcher_;
-    // The plan's spaced literal, which finds candidates in the text as read.
-    std::optional<Matcher> raw_finder_;
-    std::optional<platform::Utf8Converter> converter_;  // only for a default encoding other than UTF-8
-    ReadBuffer raw_, text_, clean_, line_;              // reused by every file of the scan
+    ScanSetup setup_;
+    LineReader reader_;
+    ReadBuffer clean_, line_;  // a piece rewritten; a line rewritten
+    std::unique_ptr<FileScan> file_;
 };
 
 }  // namespace program

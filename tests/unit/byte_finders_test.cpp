@@ -67,6 +67,13 @@ TEST(ByteFinders, LineEndsForwardsAndBack)
     EXPECT_EQ(last_line_feed(text.data(), 6), text.data() + 5);
     EXPECT_EQ(last_line_feed(text.data(), 2), nullptr);
     EXPECT_EQ(last_line_feed(text.data(), 0), nullptr);
+    // The line around a place, looking back no further than a line start.
+    EXPECT_EQ(line_around(text.data(), 0, text.size(), 0), (Span{0, 3}));
+    EXPECT_EQ(line_around(text.data(), 0, text.size(), 4), (Span{3, 6}));
+    EXPECT_EQ(line_around(text.data(), 0, text.size(), 5), (Span{3, 6}));  // at its LF
+    EXPECT_EQ(line_around(text.data(), 0, text.size(), 6), (Span{6, 7}));  // an empty line
+    EXPECT_EQ(line_around(text.data(), 3, text.size(), 9), (Span{7, text.size()}));
+    EXPECT_EQ(line_around(text.data(), 7, text.size(), 7), (Span{7, text.size()}));
 }
 
 // The literal finder against a plain search, through every kernel, over

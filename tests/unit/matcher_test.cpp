@@ -80,9 +80,7 @@ TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
         const auto found = m->search_buffer(text.data(), text.size(), pos);
         ASSERT_TRUE(found.has_value());
         if (!found->has_value()) break;
-        const std::size_t from = text.rfind('\n', (*found)->span.start);
-        const std::size_t start = from == std::string::npos ? 0 : from + 1;
-        const std::size_t end = text.find('\n', (*found)->span.start) + 1;
+        const auto [start, end] = line_around(text.data(), pos, text.size(), (*found)->span.start);
         bool hit = (*found)->kind == LineMatchKind::confirmed;
         if (!hit) {
             const auto line = m->search_line(text.data() + start, end - start);
