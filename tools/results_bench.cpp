@@ -10,17 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/frame.h>
-#include <wx/button.h>
-#include <wx/evtloop.h>
-#include <wx/timer.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
@@ -30,15 +24,13 @@
 #include "window/mywin.h"
 #include "window/screen_layout.h"
 #include "window/wxg.h"
+#include "window_driver.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::press;
+using bench::run_until;
 
 // A field of /proc/self/status in bytes (VmRSS, VmHWM); 0 where there is none.
 long long status_bytes(const char* field)
@@ -73,7 +65,7 @@ double bare_toolkit(const std::vector<wxString>& files, const std::vector<wxStri
     frame->Show();
     frame->Fit();
     frame->Update();
-    const double ms = since(start);
+    const double ms = bench::ms_since(start);
     frame->Destroy();
     wxTheApp->ProcessIdle();
     return ms;
@@ -87,50 +79,10 @@ double results_screen()
     const auto start = Clock::now();
     win->display_results();
     win->Update();
-    const double ms = since(start);
+    const double ms = bench::ms_since(start);
     win->Destroy();
     wxTheApp->ProcessIdle();
     return ms;
-}
-
-// Answers every message box at once, keeping the last one's text.
-class AnswerEveryBox : public wxModalDialogHook {
-public:
-    wxString last;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) last = box->GetMessage();
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
-
-// Runs an event loop until `done`, looked at every 5 ms, or a minute has
-// gone; false then.
-bool run_until(const std::function<bool()>& done)
-{
-    const auto start = Clock::now();
-    wxGUIEventLoop loop;
-    wxTimer check;
-    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || Clock::now() - start > std::chrono::minutes(1)) loop.Exit();
-    });
-    check.Start(5);
-    loop.Run();
-    return done();
-}
-
-void press(wxWindow* screen, const wxString& label)
-{
-    for (wxWindow* child : screen->GetChildren())
-        if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabel() == label) {
-            wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-            event.SetEventObject(button);
-            button->ProcessWindowEvent(event);
-            return;
-        }
 }
 
 // The resident memory once the window has settled: a second of events.
@@ -143,7 +95,7 @@ long long settled_rss()
 
 int back_to_the_form(const char* directory, const char* text)
 {
-    AnswerEveryBox boxes;
+    bench::AnswerEveryBox boxes;
     boxes.Register();
     auto* win = new program::Mywin(nullptr, "Tilvo File Searcher.");
     const long long before = settled_rss();
@@ -154,7 +106,7 @@ int back_to_the_form(const char* directory, const char* text)
         const auto start = Clock::now();
         press(win->panel, "Search.");
         if (!run_until([&] { return win->info1 != nullptr; })) return 1;
-        ms.push_back(since(start));
+        ms.push_back(bench::ms_since(start));
         std::printf("# summary %d: %s\n", round + 1, static_cast<const char*>(boxes.last.utf8_str()));
         press(win->panel2, "Back.");
         if (!run_until([&] { return win->panel2 == nullptr; })) return 1;

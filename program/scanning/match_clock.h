@@ -20,8 +20,7 @@ public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
     // Matching may take `budget`, and one second more for every `pace` bytes.
-    MatchClock(const ScanClock& clock, Duration budget, std::size_t pace)
-        : clock_(clock), budget_(budget), pace_(pace)
+    MatchClock(const ScanClock& clock, Duration budget, std::size_t pace) : clock_(clock), budget_(budget), pace_(pace)
     {
     }
 
@@ -49,9 +48,9 @@ private:
     const ScanClock& clock_;
     Duration budget_;
     std::size_t pace_;
-    Duration spent_{};               // in the calls before this one
+    Duration spent_{};                 // in the calls before this one
     std::uint64_t matched_bytes_ = 0;  // in the calls before this one
-    TimePoint started_{};            // when this call began
+    TimePoint started_{};              // when this call began
 };
 
 }  // namespace program

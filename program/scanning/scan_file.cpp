@@ -246,8 +246,8 @@ private:
                     if (!matching_) return Progress::done;
                     if (slice_over(now)) return Progress::paused;
                 }
-                piece.window_end = pos + search_window >= piece.stop ? piece.stop
-                                                                     : line_end(data, piece.stop, pos + search_window);
+                piece.window_end =
+                    pos + search_window >= piece.stop ? piece.stop : line_end(data, piece.stop, pos + search_window);
             }
             const std::size_t window_end = piece.window_end;
             const auto found = finder.search_buffer(data, window_end, pos);

@@ -13,6 +13,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "scanning/match_clock.h"
+
 namespace program {
 
 class Scanner;
@@ -62,7 +64,8 @@ public:
     bool case_ = false;        // ignore case
     bool punctuation = false;  // delete punctuation before matching
 
-    std::unique_ptr<Scanner> scanner;  // the pattern compiled for the current scan
+    std::unique_ptr<Scanner> scanner;  // the pattern compiled for the current scan, and the file it is in
+    ScanClock scan_clock;              // where the scan reads the time: the steady clock unless a test sets one
 
 private:
     // Destroys the secondary screen shown now, if any, and forgets its panel

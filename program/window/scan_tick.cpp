@@ -1,5 +1,6 @@
-// handle_search: one tick of the scan timer scans one file, updates the
-// count and the gauge, and after the last file shows the summary and results.
+// handle_search: one tick of the scan timer scans one file, or a slice of a
+// file too big for one tick, updates the count and the gauge once the file is
+// done, and after the last file shows the summary and the results.
 
 #include <wx/msgdlg.h>
 
@@ -9,6 +10,13 @@
 #include "window/wxg.h"
 
 namespace program {
+namespace {
+
+// A tick works on its file for about this long by the scan's clock, then lets
+// the window answer; the file goes on at the next tick, which follows at once.
+constexpr auto scan_slice = std::chrono::milliseconds(30);
+
+}  // namespace
 
 void Mywin::handle_search(wxTimerEvent&)
 {
@@ -17,11 +25,21 @@ void Mywin::handle_search(wxTimerEvent&)
     const auto total = static_cast<std::int64_t>(g.files.size());
     if (g.filepos < 0 || g.filepos >= total) return;  // no scan is running
 
-    if (!scanner) scanner = std::make_unique<Scanner>(pattern, system_scan_options(case_, punctuation, one), g.dc);
+    if (!scanner) {
+        auto options = system_scan_options(case_, punctuation, one);
+        if (scan_clock) options.clock = scan_clock;
+        scanner = std::make_unique<Scanner>(pattern, std::move(options), g.dc);
+    }
     const std::string path(g.files[static_cast<std::size_t>(g.filepos)]);
-    if (const auto scanned = scanner->scan(path, g.results); !scanned) {
+    if (!scanner->in_file()) scanner->begin(path, g.results);
+    const auto scanned = scanner->resume(scan_slice);
+    if (!scanned) {
+        timer->StartOnce(1);  // the rest of this file, once the window has answered
+        return;
+    }
+    if (!*scanned) {
         ++g.errors;
-        diagnostic("cannot scan " + path + ": " + scanned.error().reason);
+        diagnostic("cannot scan " + path + ": " + scanned->error().reason);
     }
     ++g.filepos;
     t4->Clear();

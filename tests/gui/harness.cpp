@@ -106,6 +106,9 @@ void WindowTest::SetUp()
     dialogs().reset();
     program::testing_support::reset_shared_state();
     win = new program::Mywin(nullptr, "Tilvo File Searcher.");
+    // A clock that stands still: no file is cut into slices, however busy the
+    // machine, so one tick scans one file unless a test sets a clock of its own.
+    win->scan_clock = [] { return std::chrono::steady_clock::time_point{}; };
     win->Raise();
 }
 

@@ -1,13 +1,18 @@
 // The scan screen and the scan ticks: the controls, Tab between the gauge and
 // the count, the count and gauge after each file, and the summary.
+#include <filesystem>
+
+#include <wx/app.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include "desktop_stand_ins.h"
 #include "harness.h"
+#include "scanning/scan_file.h"
 #include "window/wxg.h"
 #include "support/temp_dir.h"
 #include "support/printers.h"
+#include "support/step_clock.h"
 
 namespace gui_test {
 namespace {
@@ -145,17 +150,115 @@ TEST_F(ScanScreenTest, RealTicksScanEveryFileThenSummariseAndShowResults)
     EXPECT_EQ(win->info1->GetParent(), win->panel2);
 }
 
+// A file of `lines` lines, every seventh of which holds "hello".
+std::string big_file(TempDir& t, const std::string& name, int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += (i % 7 == 0 ? "hello, line " : "line ") + std::to_string(i) + "\n";
+    return t.write(name, text);
+}
+
+// A file too big for one tick goes on over the next ticks, which follow at
+// once; the count and the gauge move only when it is done, and its entries
+// are those of a scan in one go.
+TEST_F(ScanScreenTest, FileTooBigForOneTickGoesOnAtOnceOverSeveral)
+{
+    TempDir t;
+    const std::string big = big_file(t, "big.txt", 200000);  // about 2.6 MB: ten reads and more
+    const std::string small = t.write("small.txt", "hello\n");
+    const program::testing_support::StepClock time(std::chrono::milliseconds(10));
+    win->scan_clock = time.clock();
+    open_scan_screen({big, small});
+    int ticks = 0;
+    while (wxg::g.filepos == 0 && ticks < 1000) {
+        tick();
+        ++ticks;
+        if (wxg::g.filepos > 0) break;
+        EXPECT_EQ(win->t4->GetValue(), "") << ticks;
+        EXPECT_EQ(win->progress->GetValue(), 0) << ticks;
+        EXPECT_TRUE(win->timer->IsOneShot()) << ticks;
+        EXPECT_LT(win->timer->GetInterval(), 250) << ticks;
+    }
+    EXPECT_GT(ticks, 3);
+    EXPECT_EQ(wxg::g.filepos, 1);
+    EXPECT_EQ(win->t4->GetValue(), "1 of 2");
+    EXPECT_EQ(win->progress->GetValue(), 50);
+    EXPECT_EQ(win->timer->GetInterval(), 250);  // the next file after the specified pause
+    EXPECT_FALSE(win->timer->IsOneShot());
+
+    // The same file read in one go, for the entries it must give.
+    program::Scanner whole("hello", program::ScanOptions{}, wxg::g.dc);
+    program::ResultList expected(1 << 16);
+    ASSERT_TRUE(whole.scan(big, expected).has_value());
+    EXPECT_EQ(wxg::g.results.size(), expected.size());
+    EXPECT_EQ(wxg::g.results.to_vector(), expected.to_vector());
+
+    for (int more = 0; dialogs().shown.empty() && more < 100; ++more) tick();
+    EXPECT_TRUE(message_box_shown(0, "Search complete.", summary(2, 0, expected.size() + 1)));
+}
+
+#ifndef _WIN32
+// The files this process holds open.
+std::size_t open_files()
+{
+    const std::filesystem::directory_iterator fds("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
+}
+#endif
+
+// Closing the window in the middle of a file ends the scan with it: the
+// window goes, no timer is left to tick, the file is closed and its entries
+// taken back.
+TEST_F(ScanScreenTest, ClosingTheWindowInTheMiddleOfAFileEndsTheScan)
+{
+    TempDir t;
+    const std::string big = big_file(t, "big.txt", 200000);
+    const program::testing_support::StepClock time(std::chrono::milliseconds(10));
+    win->scan_clock = time.clock();
+    open_scan_screen({big});
+#ifndef _WIN32
+    const std::size_t before = open_files();
+#endif
+    tick();
+    ASSERT_TRUE(win->scanner && win->scanner->in_file());
+    EXPECT_GT(wxg::g.results.size(), 0u);
+#ifndef _WIN32
+    EXPECT_EQ(open_files(), before + 1);
+#endif
+    win->timer->StartOnce(1);  // as the tick left it
+    win->Close();
+    ASSERT_TRUE(wait_for("the window to go", [] { return wxTopLevelWindows.empty(); }));
+    win = nullptr;
+    EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);  // the application's loop ends with it
+    EXPECT_EQ(wxg::g.filepos, 0);
+    EXPECT_EQ(wxg::g.results.size(), 0u);
+#ifndef _WIN32
+    EXPECT_EQ(open_files(), before);
+#endif
+}
+
+// Events sent by id: the newest scan screen's timer reaches the scan once,
+// and neither an earlier timer's id nor the waiting screen's handler does.
 TEST_F(ScanScreenTest, OnlyTheNewestTimerReachesTheScan)
 {
     TempDir t;
     open_scan_screen(empty_files(t, 200));
+    const int first_id = win->timer->GetId();
     tick();
     open_scan_screen(empty_files(t, 200));  // a second scan screen with a new timer
+    const auto send = [&](int id) {
+        wxTimerEvent event(*win->timer);
+        event.SetId(id);
+        win->ProcessWindowEvent(event);
+        if (win->timer) win->timer->Stop();  // no real tick joins in
+    };
     const std::int64_t before = wxg::g.filepos;
-    run_for(std::chrono::milliseconds(1000));
-    const std::int64_t ticks = wxg::g.filepos - before;
-    EXPECT_GE(ticks, 2);
-    EXPECT_LE(ticks, 5);  // two timers would tick about eight times
+    send(win->timer->GetId());
+    EXPECT_EQ(wxg::g.filepos, before + 1);
+    if (first_id != win->timer->GetId()) {
+        send(first_id);
+        EXPECT_EQ(wxg::g.filepos, before + 1);
+    }
 }
 
 }  // namespace

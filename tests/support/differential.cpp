@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/punctuation.h"
 #include "support/every_road.h"
 #include "support/printers.h"
+#include "support/step_clock.h"
 
 namespace program::testing_support {
 namespace {
@@ -22,12 +24,20 @@ ScanOptions scan_options(ReferenceOptions o)
     return options;
 }
 
-ReferenceOutcome engine_search(const std::string& pattern, const ScanOptions& options, const std::string& path)
+// The engine as the window runs it: a file in slices of time, each ending
+// after a random number of looks at a clock that `seed` drives.
+ReferenceOutcome engine_search(const std::string& pattern, ScanOptions options, const std::string& path,
+                               std::uint64_t seed)
 {
+    options.clock = random_step_clock(seed, 3);
     Scanner scanner(pattern, options, program::punctuation_set());
     program::ResultList results(1 << 16);
     ReferenceOutcome out;
-    const auto scanned = scanner.scan(path, results);
+    scanner.begin(path, results);
+    std::optional<Expected<void>> done;
+    while (!(done = scanner.resume(std::chrono::microseconds(1)))) {
+    }
+    const Expected<void>& scanned = *done;
     out.failed = !scanned.has_value();
     // The engine's bounds (a match limit, the JIT stack, the time per file)
     // are not the reference's: where either side reaches one, the two
@@ -57,8 +67,11 @@ std::optional<Disagreement> first_disagreement(const std::string& pattern, const
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     const ReferenceOutcome expected = reference_search(pattern, bytes, options);
     if (expected.bounded) return std::nullopt;
+    // The slices end at places drawn from the case itself, so that a seed
+    // gives the same run again.
+    const std::uint64_t seed = std::hash<std::string>()(pattern) ^ (std::hash<std::string>()(bytes) << 1);
     for (const RoadChoice& choice : every_road(pattern, scan_options(options), {3, 7, 64, 256 * 1024})) {
-        ReferenceOutcome got = engine_search(pattern, choice.options, path);
+        ReferenceOutcome got = engine_search(pattern, choice.options, path, seed);
         if (!got.bounded && got != expected) return Disagreement{choice.description, std::move(got), expected};
     }
     return std::nullopt;

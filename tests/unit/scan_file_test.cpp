@@ -16,12 +16,14 @@
 #include "support/every_road.h"
 #include "support/printers.h"
 #include "support/reference_search.h"
+#include "support/step_clock.h"
 #include "support/temp_dir.h"
 
 namespace program {
 namespace {
 
 using program::ResultEntry;
+using testing_support::StepClock;
 using testing_support::TempDir;
 
 struct Outcome {
@@ -394,11 +396,14 @@ TEST(ScanFile, BudgetForTheWholeFileKeepsEarlierEntries)
     std::string text = "hit\n";
     for (int i = 0; i < 600; ++i) text += std::string(1000, 'a') + "\n";
     const std::string file = t.write("slow.txt", text);
+    // Slow on every line: each look at the clock finds two milliseconds gone,
+    // more than the budget, so the bound is reached at the first look.
+    const StepClock time(std::chrono::milliseconds(2));
     ScanOptions o{.ignore_punctuation = false};
     o.budget = std::chrono::milliseconds(1);
     o.pace = std::size_t{1} << 40;  // the matched bytes earn next to nothing
-    // Slow on every line but under the match limit, searched across the
-    // buffer and line by line (a negated class forces the latter).
+    o.clock = time.clock();
+    // Across the buffer and line by line (a negated class forces the latter).
     for (const char* typed : {"hit|.*.*(q|r)", "hit|[^b]?.*.*(q|r)"}) {
         const Outcome out = scan(typed, o, {file});
         EXPECT_EQ(out.errors, 1) << typed;
@@ -417,11 +422,14 @@ TEST(ScanFile, MatchOnEveryLineOutlastsTheBudget)
     for (const bool punctuation : {false, true}) {
         // Across the buffer, line by line, and (with punctuation deleted) the literal's own finder.
         for (const char* typed : {"e", "[^x]?e", "every line"}) {
+            // Each look at the clock finds 100 us gone: far faster than the
+            // pace (16 lines earn about 400 us), and far longer than the budget in all.
+            const StepClock time(std::chrono::microseconds(100));
             ScanOptions o{.ignore_punctuation = punctuation};
-            o.budget = std::chrono::milliseconds(10);  // far less than the scan takes
-            const auto start = std::chrono::steady_clock::now();
+            o.budget = std::chrono::milliseconds(10);
+            o.clock = time.clock();
             const Outcome out = scan(typed, o, {file});
-            ASSERT_GT(std::chrono::steady_clock::now() - start, o.budget);
+            ASSERT_GT(time.elapsed(), o.budget) << typed;
             EXPECT_EQ(out.errors, 0) << typed;
             EXPECT_EQ(out.results.size(), 400000u) << typed;
             EXPECT_EQ(out.results.back().number, 400000) << typed;
@@ -429,6 +437,76 @@ TEST(ScanFile, MatchOnEveryLineOutlastsTheBudget)
     }
 }
 
+// A file scanned in slices gives the answer it gives scanned whole, on every
+// road, wherever the slices end: between reads, search windows or lines.
+TEST(ScanFile, SlicesGiveTheWholeFilesAnswer)
+{
+    TempDir t;
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += (i % 7 == 0 ? "a needle, " : "hay ") + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
+    const std::string file = t.write("big.txt", text + "last, no end");
+    for (const char* typed : {"needle", "needle|pin", "ne.*dle", "[^x]?needle"}) {
+        const std::string pattern = prepare_pattern(typed);
+        for (const bool one : {false, true}) {
+            for (const auto& choice :
+                 testing_support::every_road(pattern, ScanOptions{.one = one}, {4096, 64 * 1024})) {
+                Scanner whole(pattern, choice.options, program::punctuation_set());
+                ResultList expected(1 << 16);
+                ASSERT_TRUE(whole.scan(file, expected).has_value()) << choice.description;
+                // Each look at the clock finds a millisecond gone: every slice
+                // ends as soon as it has done anything.
+                const StepClock time(std::chrono::milliseconds(1));
+                ScanOptions o = choice.options;
+                o.clock = time.clock();
+                Scanner sliced(pattern, o, program::punctuation_set());
+                ResultList got(1 << 16);
+                sliced.begin(file, got);
+                int slices = 1;
+                std::optional<Expected<void>> done;
+                while (!(done = sliced.resume(std::chrono::milliseconds(1)))) ++slices;
+                EXPECT_TRUE(done->has_value()) << choice.description;
+                EXPECT_FALSE(sliced.in_file());
+                EXPECT_GT(slices, one ? 1 : 3) << choice.description;
+                EXPECT_EQ(got.to_vector(), expected.to_vector()) << choice.description;
+            }
+        }
+    }
+}
+
+// A file begun and not finished takes back the entries it found: the next
+// file begun, or the scan's end, drops it as a file that never decoded whole.
+TEST(ScanFile, FileLeftInTheMiddleKeepsNoEntries)
+{
+    TempDir t;
+    std::string text;
+    for (int i = 0; i < 50000; ++i) text += "needle " + std::to_string(i) + "\n";
+    const std::string big = t.write("big.txt", text);
+    const std::string small = t.write("small.txt", "needle\n");
+    const StepClock time(std::chrono::milliseconds(1));
+    ScanOptions o{.ignore_punctuation = false};
+    o.clock = time.clock();
+    o.read_bytes = 4096;
+    ResultList results(1 << 16);
+    {
+        Scanner scanner("needle", o, program::punctuation_set());
+        scanner.begin(big, results);
+        for (int i = 0; i < 3; ++i) ASSERT_FALSE(scanner.resume(std::chrono::milliseconds(1)).has_value());
+        EXPECT_GT(results.size(), 0u);
+        scanner.begin(small, results);
+        EXPECT_EQ(results.size(), 0u);
+        const auto done = scanner.resume(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(done.has_value());
+        EXPECT_EQ(results.to_vector(), (std::vector<ResultEntry>{{small, 1, "needle\n"}}));
+        scanner.begin(big, results);
+        ASSERT_FALSE(scanner.resume(std::chrono::milliseconds(1)).has_value());
+        EXPECT_GT(results.size(), 1u);
+    }
+    EXPECT_EQ(results.size(), 1u);  // the scan ended in the middle of the big file
+}
+
+// The one test of the bound on the real clock: a runaway pattern fails its
+// file soon after its budget.
 TEST(ScanFile, SlowPatternFailsWithinItsBudget)
 {
     TempDir t;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <stop_token>
-#include <thread>
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -229,7 +228,7 @@ TEST(Walk, TreeDeeperThanThePathLimit)
 }
 
 // A stop request ends a walk that would take minutes (2^20 paths through
-// linked directories) within a moment.
+// linked directories) at the next entry: the sink asks for it well into the walk.
 TEST(Walk, StopRequestEndsALongWalk)
 {
     TempDir t;
@@ -241,22 +240,26 @@ TEST(Walk, StopRequestEndsALongWalk)
         fs::create_directory_symlink(level + "/n", level + "/b");
         level += "/n";
     }
-    std::stop_source stop;
-    std::thread walk([&] { get_all_files(t.path(), stop.get_token()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well into the walk
-    auto asked = std::chrono::steady_clock::now();
-    stop.request_stop();
-    walk.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+    struct StopAfter : WalkSink {
+        std::stop_source stop;
+        int files = 0, entered_after_stop = 0;
+        void entered(const std::string&) override { entered_after_stop += stop.stop_requested(); }
+        void found(const std::string&) override
+        {
+            if (++files == 1000) stop.request_stop();
+        }
+    } sink;
+    walk(t.path(), true, sink, sink.stop.get_token());
+    EXPECT_EQ(sink.files, 1000);
+    EXPECT_EQ(sink.entered_after_stop, 0);
 
-    // The same through the worker's owner, as the application does when its window goes.
+    // The same through the worker's owner, as the application does when its
+    // window goes: the stop is asked for at once, and the end is still published.
     testing_support::reset_shared_state();
     start_collection(wide(t.path()), true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    asked = std::chrono::steady_clock::now();
     stop_collection();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
-    EXPECT_EQ(wxg::g.filepos, 0);  // the end of the collection is still published
+    EXPECT_EQ(wxg::g.filepos, 0);
+    EXPECT_LT(wxg::g.files.size(), std::size_t{1} << 20);
 }
 
 TEST(Walk, NamesThatAreNotUtf8AreCollected)
