@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include <wx/checkbox.h>
 #include <wx/colour.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
+#include "core/contrast.h"
 #include "core/row_widths.h"
 #include "log/display_text.h"
 
@@ -69,10 +71,19 @@ void ScreenRow::RepositionChildren(const wxSize& minimum)
     }
 }
 
+bool theme_text_reads_on_white()
+{
+    for (const wxColour& text :
+         {wxStaticText::GetClassDefaultAttributes().colFg, wxCheckBox::GetClassDefaultAttributes().colFg}) {
+        if (text.IsOk() && !reads_on_white({text.Red(), text.Green(), text.Blue()})) return false;
+    }
+    return true;
+}
+
 wxPanel* new_screen_panel(wxWindow* parent)
 {
     auto* p = new wxPanel(parent, wxWindow::NewControlId(), wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
-    p->SetBackgroundColour(wxColour("white"));
+    if (theme_text_reads_on_white()) p->SetBackgroundColour(wxColour("white"));
     if (wxSizer* screens = parent->GetSizer()) screens->Add(p, 1, wxEXPAND);
     return p;
 }

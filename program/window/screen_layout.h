@@ -23,7 +23,12 @@ public:
     void RepositionChildren(const wxSize& minimum) override;
 };
 
-// A new screen panel: a fresh identifier, wxWANTS_CHARS only, white background,
+// Whether the theme's label and check box text reads on the specified white
+// panel (a dark or high-contrast theme's light text does not).
+bool theme_text_reads_on_white();
+
+// A new screen panel: a fresh identifier, wxWANTS_CHARS only, a white
+// background where the theme's text reads on it (else the theme's own),
 // placed in the parent's sizer when it has one.
 wxPanel* new_screen_panel(wxWindow* parent);
 
