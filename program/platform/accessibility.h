@@ -3,13 +3,26 @@
 // Does nothing where the platform's own controls already do this.
 #pragma once
 
+#include <functional>
+
+#include <wx/string.h>
+
+class wxListCtrl;
 class wxWindow;
 
 namespace program::platform {
 
+// What a screen reader hears of row `row` of a list: by default its text.
+using RowSpeech = std::function<wxString(const wxListCtrl& list, long row)>;
+
 // Every child of `screen` whose window name ends with a full stop gets that
 // name as its accessible name. A report list also gets the role of a list,
-// and the text of its focused row is announced whenever that row changes.
-void name_for_screen_readers(wxWindow* screen);
+// and its rows are heard as `speech` says (the focused row is announced
+// whenever it changes).
+void name_for_screen_readers(wxWindow* screen, const RowSpeech& speech = {});
+
+// Message boxes are heard with their caption ("Error.") as their name, as a
+// Windows screen reader hears them; call once, before the first box.
+void name_message_boxes_by_caption();
 
 }  // namespace program::platform

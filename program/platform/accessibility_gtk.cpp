@@ -1,7 +1,8 @@
 // Accessible names on GTK through ATK. GTK exports a control's visible label
 // but not its window name, and the generic report list exposes no rows, so
 // the focused row is given to the screen reader as the list's active
-// descendant and its description.
+// descendant and its description. GTK names a message box after its icon
+// ("Information"), so each is renamed after its caption when it is mapped.
 #include <gtk/gtk.h>
 
 #include <memory>
@@ -49,26 +50,44 @@ struct RowVoice {
     }
 };
 
-void voice_rows(wxListCtrl* list, AtkObject* accessible)
+void voice_rows(wxListCtrl* list, AtkObject* accessible, const RowSpeech& speech)
 {
+    auto heard = [list, speech](long row) { return speech ? speech(*list, row) : list->GetItemText(row); };
     auto voice = std::make_shared<RowVoice>();
     voice->list = accessible;
     voice->row = ATK_OBJECT(g_object_new(ATK_TYPE_OBJECT, nullptr));
     atk_object_set_role(voice->row, ATK_ROLE_LIST_ITEM);
     atk_object_set_parent(voice->row, accessible);
     // The binding, and with it the row, lives as long as the list.
-    list->Bind(wxEVT_LIST_ITEM_FOCUSED, [list, voice](wxListEvent& event) {
+    list->Bind(wxEVT_LIST_ITEM_FOCUSED, [list, voice, heard](wxListEvent& event) {
         event.Skip();
-        if (event.GetIndex() >= 0 && event.GetIndex() < list->GetItemCount())
-            voice->say(list->GetItemText(event.GetIndex()));
+        if (event.GetIndex() >= 0 && event.GetIndex() < list->GetItemCount()) voice->say(heard(event.GetIndex()));
     });
     if (const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focused >= 0)
-        voice->say(list->GetItemText(focused));
+        voice->say(heard(focused));
+}
+
+// Names a message box after its caption as it is mapped.
+gboolean name_by_caption(GSignalInvocationHint*, guint, const GValue* values, gpointer)
+{
+    GObject* object = static_cast<GObject*>(g_value_get_object(&values[0]));
+    if (object && GTK_IS_MESSAGE_DIALOG(object)) {
+        const char* caption = gtk_window_get_title(GTK_WINDOW(object));
+        if (caption && *caption) atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(object)), caption);
+    }
+    return TRUE;  // stay for the next box
 }
 
 }  // namespace
 
-void name_for_screen_readers(wxWindow* screen)
+void name_message_boxes_by_caption()
+{
+    static const gulong hook =
+        g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, name_by_caption, nullptr, nullptr);
+    (void)hook;
+}
+
+void name_for_screen_readers(wxWindow* screen, const RowSpeech& speech)
 {
     for (wxWindow* child : screen->GetChildren()) {
         const wxString name = child->GetName();
@@ -78,7 +97,7 @@ void name_for_screen_readers(wxWindow* screen)
             if (!accessible) continue;
             atk_object_set_name(accessible, name.utf8_str());
             atk_object_set_role(accessible, ATK_ROLE_LIST);
-            voice_rows(list, accessible);
+            voice_rows(list, accessible, speech);
         } else if (AtkObject* accessible = accessible_of(child)) {
             atk_object_set_name(accessible, name.utf8_str());
         }

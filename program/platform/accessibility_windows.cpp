@@ -1,8 +1,9 @@
 // Accessible names on Windows through MSAA. A window name (SetName) is no
 // accessible name there, so each named control gets an accessible object of
 // its own that answers its name and leaves every other question (role,
-// state, value, a list's rows) to the system's object for that control.
+// state, value) to the system's object for that control.
 #include <wx/access.h>
+#include <wx/listctrl.h>
 #include <wx/window.h>
 
 #include "platform/accessibility.h"
@@ -10,34 +11,46 @@
 namespace program::platform {
 namespace {
 
-// Answers the window's name, or `name` where one is given; nothing else.
+// Answers the window's name, or `name` where one is given, and for a list
+// the names of its rows as `speech` says; nothing else.
 class NameOnly : public wxAccessible {
 public:
-    NameOnly(wxWindow* window, wxString name) : wxAccessible(window), name_(std::move(name)) {}
+    NameOnly(wxWindow* window, wxString name, RowSpeech speech = {})
+        : wxAccessible(window), name_(std::move(name)), speech_(std::move(speech))
+    {
+    }
 
     wxAccStatus GetName(int child, wxString* name) override
     {
-        if (child != wxACC_SELF) return wxACC_NOT_IMPLEMENTED;
-        *name = name_;
+        if (child == wxACC_SELF) {
+            *name = name_;
+            return wxACC_OK;
+        }
+        auto* list = dynamic_cast<wxListCtrl*>(GetWindow());
+        if (!speech_ || !list || child < 1 || child > list->GetItemCount()) return wxACC_NOT_IMPLEMENTED;
+        *name = speech_(*list, child - 1);  // a list view's rows are its children from 1
         return wxACC_OK;
     }
 
 private:
     wxString name_;
+    RowSpeech speech_;
 };
 
-void give_name(wxWindow* window, const wxString& name)
+void give_name(wxWindow* window, const wxString& name, const RowSpeech& speech = {})
 {
-    window->SetAccessible(new NameOnly(window, name));  // the window owns it
+    window->SetAccessible(new NameOnly(window, name, speech));  // the window owns it
 }
 
 }  // namespace
 
-void name_for_screen_readers(wxWindow* screen)
+void name_message_boxes_by_caption() {}  // the system's message box is heard by its caption
+
+void name_for_screen_readers(wxWindow* screen, const RowSpeech& speech)
 {
     for (wxWindow* child : screen->GetChildren()) {
         const wxString name = child->GetName();
-        if (name.EndsWith(".")) give_name(child, name);
+        if (name.EndsWith(".")) give_name(child, name, dynamic_cast<wxListCtrl*>(child) ? speech : RowSpeech{});
     }
     // A screen's panel is no place to announce (its window text would read "panel").
     if (!screen->GetName().EndsWith(".")) give_name(screen, wxString());

@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/sizer.h>
 
+#include "platform/accessibility.h"
 #include "scanning/scan_file.h"
 #include "window/app_icon.h"
 
@@ -35,6 +36,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
             keep_within_work_area();
         });
     });
+    platform::name_message_boxes_by_caption();
     mainscreen();
 }
 

@@ -79,7 +79,14 @@ void Mywin::display_results()
         info1->Select(0);
     }
     set_screen_row(p, row);
-    platform::name_for_screen_readers(p);
+    // A row of the file list is heard with the line it stands for, so that a
+    // file's rows are told apart ("apple.txt, line 3").
+    platform::name_for_screen_readers(p, [this, &results](const wxListCtrl& list, long i) {
+        const wxString text = list.GetItemText(i);
+        if (&list != info1) return text;
+        return text +
+               wxString::Format(", line %lld", static_cast<long long>(results[static_cast<std::size_t>(i)].number));
+    });
     showpanel(p);
     info1->SetFocus();
 }

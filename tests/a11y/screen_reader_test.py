@@ -126,6 +126,9 @@ def main(launcher, fixture):
 
     ok = wait_for(summary_ok_button, seconds=20)
     check(ok is not None, "the summary box is shown")
+    box = named(app, "alert", "Search complete.")
+    check(box is not None, "the summary box is an alert named by its caption 'Search complete.': %r" %
+          [(n.getRoleName(), n.name) for n in descendants(app) if n.getRoleName() == "alert"])
     if ok is not None:
         ok.queryAction().doAction(0)
 
@@ -136,7 +139,7 @@ def main(launcher, fixture):
     if files is not None and lines is not None:
         check(wait_for(lambda: files.getState().contains(pyatspi.STATE_FOCUSED), seconds=5) is not None,
               "results screen: the file list has the focus")
-        check(files.description == "shopping.txt", "file list reads its focused row: %r" % files.description)
+        check(files.description == "shopping.txt, line 1", "file list reads its focused row: %r" % files.description)
         check(lines.description == "Line 1: buy milk", "result list reads its focused row: %r" % lines.description)
 
         # Moving with the arrow keys reads the new row in both lists.
@@ -147,7 +150,7 @@ def main(launcher, fixture):
         subprocess.run(["xdotool", "key", "Down"], check=False)
         moved = wait_for(lambda: lines.description == "Line 3: milk again", seconds=5)
         check(moved is not None, "the arrow key moves and reads the next row: %r" % lines.description)
-        heard = wait_for(lambda: "Line 3: milk again" in announced and "shopping.txt" in announced, seconds=5)
+        heard = wait_for(lambda: "Line 3: milk again" in announced and "shopping.txt, line 3" in announced, seconds=5)
         check(heard is not None, "the new rows are announced as the lists' active descendants: %r" % announced)
 
     exit_button = named(app, "push button", "Exit!")

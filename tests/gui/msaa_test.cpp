@@ -17,9 +17,10 @@
 namespace gui_test {
 namespace {
 
-// The accessible name of the window's client object, as a screen reader
-// reads it when the control takes the focus; "<none>" where there is none.
-std::wstring accessible_name(HWND hwnd)
+// The accessible name of the window's client object (or of its child
+// `child`, a list view's row from 1), as a screen reader reads it when the
+// control takes the focus; "<none>" where there is none.
+std::wstring accessible_name(HWND hwnd, long child = CHILDID_SELF)
 {
     IAccessible* object = nullptr;
     // MinGW's import-library IID_IAccessible is not usable; __uuidof is.
@@ -30,7 +31,7 @@ std::wstring accessible_name(HWND hwnd)
     VARIANT self;
     VariantInit(&self);
     self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
+    self.lVal = child;
     BSTR name = nullptr;
     const HRESULT got = object->get_accName(self, &name);
     std::wstring text = SUCCEEDED(got) && name ? std::wstring(name, SysStringLen(name)) : L"<none>";
@@ -101,6 +102,9 @@ TEST_F(FormScreenReaderTest, ResultListsAnswerTheirNamesAndReadTheirRows)
         EXPECT_EQ(std::wstring(text),
                   list == win->info1 ? L"shopping.txt" : L"Line 1: buy milk\n");  // the label as stored
     }
+    // A file's rows are told apart by the line each stands for.
+    EXPECT_EQ(accessible_name(handle(win->info1), 1), L"shopping.txt, line 1");
+    EXPECT_EQ(accessible_name(handle(win->info1), 2), L"shopping.txt, line 3");
 }
 
 }  // namespace
