@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 class wxListCtrl;
+class wxStaticText;
 class wxWindow;
 
 namespace program::platform {
@@ -20,6 +21,11 @@ using RowSpeech = std::function<wxString(const wxListCtrl& list, long row)>;
 // and its rows are heard as `speech` says (the focused row is announced
 // whenever it changes).
 void name_for_screen_readers(wxWindow* screen, const RowSpeech& speech = {});
+
+// A label that a screen reader does not take for the name of the control
+// after it, so that a text field is heard by its own name ("File count."),
+// not by the label before it ("Progress").
+wxStaticText* new_label_for_screen_readers(wxWindow* parent, const wxString& text, long style);
 
 // Message boxes are heard with their caption ("Error.") as their name, as a
 // Windows screen reader hears them; call once, before the first box.

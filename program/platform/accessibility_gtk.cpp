@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 #include "platform/accessibility.h"
@@ -67,6 +68,17 @@ void voice_rows(wxListCtrl* list, AtkObject* accessible, const RowSpeech& speech
         voice->say(heard(focused));
 }
 
+// A label that wxGTK does not make the mnemonic label of the control after
+// it: GTK would then give that control the label's text as its accessible
+// label, which a screen reader prefers to the control's own name.
+class UnlinkedLabel : public wxStaticText {
+public:
+    using wxStaticText::wxStaticText;
+
+protected:
+    bool GTKWidgetNeedsMnemonic() const override { return false; }
+};
+
 // Names a message box after its caption as it is mapped.
 gboolean name_by_caption(GSignalInvocationHint*, guint, const GValue* values, gpointer)
 {
@@ -79,6 +91,11 @@ gboolean name_by_caption(GSignalInvocationHint*, guint, const GValue* values, gp
 }
 
 }  // namespace
+
+wxStaticText* new_label_for_screen_readers(wxWindow* parent, const wxString& text, long style)
+{
+    return new UnlinkedLabel(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
+}
 
 void name_message_boxes_by_caption()
 {

@@ -4,6 +4,7 @@
 // state, value) to the system's object for that control.
 #include <wx/access.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 #include "platform/accessibility.h"
@@ -43,6 +44,12 @@ void give_name(wxWindow* window, const wxString& name, const RowSpeech& speech =
 }
 
 }  // namespace
+
+wxStaticText* new_label_for_screen_readers(wxWindow* parent, const wxString& text, long style)
+{
+    // Each named control answers its own name (above), whatever label comes before it.
+    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
+}
 
 void name_message_boxes_by_caption() {}  // the system's message box is heard by its caption
 

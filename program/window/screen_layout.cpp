@@ -13,6 +13,7 @@
 #include "core/contrast.h"
 #include "core/row_widths.h"
 #include "log/display_text.h"
+#include "platform/accessibility.h"
 
 namespace program {
 namespace {
@@ -95,7 +96,7 @@ void add_to_row(ScreenRow* row, wxWindow* control)
 
 wxStaticText* new_label(wxWindow* parent, const wxString& text)
 {
-    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
+    return platform::new_label_for_screen_readers(parent, text, wxST_ELLIPSIZE_END);
 }
 
 void set_screen_row(wxPanel* panel, ScreenRow* row)

@@ -35,7 +35,9 @@ wxPanel* new_screen_panel(wxWindow* parent);
 // Adds a control to the row with proportion 1, wxEXPAND | wxALIGN_LEFT | wxALL, border 5.
 void add_to_row(ScreenRow* row, wxWindow* control);
 
-// A label for the row, cut with an ellipsis, not wrapped, when its row has less room than it wants.
+// A label for the row, cut with an ellipsis, not wrapped, when its row has
+// less room than it wants; a screen reader does not take it for the name of
+// the control after it.
 wxStaticText* new_label(wxWindow* parent, const wxString& text);
 
 // Gives the panel its sizer: one column holding the row, which fills it.

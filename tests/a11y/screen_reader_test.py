@@ -114,7 +114,12 @@ def main(launcher, fixture):
 
     gauge = wait_for(lambda: named(app, "progress bar", "Search Progress."))
     check(gauge is not None, "scan screen: progress bar 'Search Progress.'")
-    check(named(app, "text", "File count.") is not None, "scan screen: text 'File count.'")
+    count = named(app, "text", "File count.")
+    check(count is not None, "scan screen: text 'File count.'")
+    if count is not None:
+        labels = [r.getTarget(0).name for r in count.getRelationSet()
+                  if r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getNTargets()]
+        check(not labels, "scan screen: 'File count.' is heard by its own name, not by a label: %r" % labels)
     now = focused(app)
     check(now is not None and now.name == "Search Progress.", "scan screen: the progress bar has the focus")
 
