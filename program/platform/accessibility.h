@@ -5,10 +5,9 @@
 
 #include <functional>
 
-#include <wx/string.h>
-
 class wxListCtrl;
 class wxStaticText;
+class wxString;
 class wxWindow;
 
 namespace program::platform {
