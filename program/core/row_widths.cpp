@@ -1,5 +1,5 @@
-// Shares a row's width among its controls: equal shares where there is room,
-// then levels that keep best widths, then usable widths, then least widths.
+// Shares a row's width among its controls (equal shares where there is room,
+// then levels that keep best widths, usable widths, least widths) and flows it onto lines.
 #include "core/row_widths.h"
 
 #include <algorithm>
@@ -79,6 +79,48 @@ std::vector<int> share_row_width(std::span<const RowControl> controls, int width
     std::vector<int> widths;
     for (const RowControl& c : controls) widths.push_back(least_of(c));
     return widths;
+}
+
+std::vector<RowPlace> flow_row(std::span<const RowControl> controls, std::span<const int> borders, int width)
+{
+    const std::size_t count = controls.size();
+    const auto outer = [&](std::size_t i) { return std::int64_t{controls[i].best} + borders[i]; };
+    // Where each line begins when no line may be wider than `cap` (a control
+    // wider than that alone still makes a line).
+    const auto line_starts = [&](std::int64_t cap) {
+        std::vector<std::size_t> starts;
+        std::int64_t used = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (starts.empty() || used + outer(i) > cap) {
+                starts.push_back(i);
+                used = 0;
+            }
+            used += outer(i);
+        }
+        return starts;
+    };
+    std::vector<std::size_t> starts = line_starts(std::max(width, 0));
+    // The narrowest cap that needs no more lines evens them out.
+    std::int64_t low = 0, high = std::max(width, 0);
+    for (std::size_t i = 0; i < count; ++i) low = std::max(low, std::min(outer(i), high));
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (line_starts(middle).size() <= starts.size())
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    starts = line_starts(high);
+    starts.push_back(count);
+
+    std::vector<RowPlace> places;
+    for (std::size_t line = 0; line + 1 < starts.size(); ++line) {
+        const std::span<const RowControl> on_line = controls.subspan(starts[line], starts[line + 1] - starts[line]);
+        int line_borders = 0;
+        for (std::size_t i = starts[line]; i < starts[line + 1]; ++i) line_borders += borders[i];
+        for (int w : share_row_width(on_line, width - line_borders)) places.push_back({line, w});
+    }
+    return places;
 }
 
 }  // namespace program

@@ -1,7 +1,8 @@
-// How one row of controls shares a width narrower than the row asks for.
-// Arithmetic on widths alone: no toolkit, no display.
+// How a row of controls shares a width narrower than it asks for, and flows
+// onto further lines. Arithmetic on widths alone: no toolkit, no display.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -24,5 +25,23 @@ struct RowControl {
 //   first, down to its least width;
 // - less: every control at its least width (then they add up to more).
 [[nodiscard]] std::vector<int> share_row_width(std::span<const RowControl> controls, int width);
+
+// Where one control of a flowing row goes: its line (0 first) and its width.
+struct RowPlace {
+    std::size_t line = 0;
+    int width = 0;
+    bool operator==(const RowPlace&) const = default;
+};
+
+// The row on lines `width` pixels wide, each control with `borders[i]` pixels
+// around it that it never gives up (`borders` as long as `controls`):
+// - while every best width fits on one line, one line, as share_row_width shares it;
+// - else the fewest lines on which every control keeps its best width, the
+//   controls in their order, the lines as even as they can be, each line
+//   shared as share_row_width shares it;
+// - a control whose best width alone is wider than a line has a line of its
+//   own and gives up width there.
+[[nodiscard]] std::vector<RowPlace> flow_row(std::span<const RowControl> controls, std::span<const int> borders,
+                                             int width);
 
 }  // namespace program

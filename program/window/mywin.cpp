@@ -11,6 +11,7 @@
 #include "platform/accessibility.h"
 #include "scanning/scan_file.h"
 #include "window/app_icon.h"
+#include "window/screen_layout.h"
 
 namespace program {
 
@@ -32,7 +33,6 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
         event.Skip();
         CallAfter([this] {
             SetIcons(GetIcons());
-            Fit();
             keep_within_work_area();
         });
     });
@@ -55,8 +55,6 @@ void Mywin::showpanel(wxPanel* p)
     p->Layout();
     p->Update();
     Show();
-    InvalidateBestSize();  // the toolkit caches the size the window had before this screen
-    Fit();
     keep_within_work_area();
     Update();
     Refresh();
@@ -66,9 +64,18 @@ void Mywin::showpanel(wxPanel* p)
 void Mywin::keep_within_work_area()
 {
     const wxRect area = wxDisplay(this).GetClientArea();
+    const auto hold_screens_to = [this](int width) {
+        for (wxWindow* child : GetChildren())
+            if (auto* screen = dynamic_cast<wxPanel*>(child)) hold_screen_to_width(screen, width);
+        InvalidateBestSize();
+        Fit();
+    };
+    hold_screens_to(0);            // the screen's own size first: the display may have changed
+    if (GetSize().x > area.width)  // the row flows onto lines as wide as the work area lets the window be
+        hold_screens_to(area.width - (GetSize().x - GetClientSize().x));
     const wxSize size = GetSize();
     if (size.x > area.width || size.y > area.height)
-        SetSize(std::min(size.x, area.width), std::min(size.y, area.height));  // the row shares what is left
+        SetSize(std::min(size.x, area.width), std::min(size.y, area.height));
     const wxRect now = GetRect();
     if (!area.Contains(now))  // back inside, nearest to where it was
         Move(std::clamp(now.x, area.x, area.GetRight() - now.width + 1),

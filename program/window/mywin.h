@@ -71,8 +71,9 @@ private:
     // Destroys the secondary screen shown now, if any, and forgets its panel
     // and controls, so that no member refers to a destroyed window.
     void drop_secondary_screen();
-    // Makes the window no larger than the work area of its display, and moves
-    // it inside that area where it lies partly outside.
+    // Fits the window to its screen, no larger than the work area of its
+    // display (the screen's row flowing onto lines where it is too wide), and
+    // moves it inside that area where it lies partly outside.
     void keep_within_work_area();
     // Replaces `timer` by a new timer of the window whose ticks, and only
     // whose ticks, reach `handler`.

@@ -1,5 +1,5 @@
-// Shared screen building blocks, the row that shares a narrow width, and
-// byte-string display.
+// Shared screen building blocks, the row that flows onto lines on a narrow
+// screen, and byte-string display.
 #include "window/screen_layout.h"
 
 #include <algorithm>
@@ -42,33 +42,111 @@ RowControl row_control(const wxWindow* control, int best, TextMetrics text)
 
 }  // namespace
 
-void ScreenRow::RepositionChildren(const wxSize& minimum)
+void ScreenRow::hold_to_width(int width)
 {
-    if (m_size.x >= minimum.x) {
-        wxBoxSizer::RepositionChildren(minimum);
-        return;
-    }
+    held_width_ = std::max(width, 0);
+}
+
+std::vector<ScreenRow::Line> ScreenRow::lines_at(int width) const
+{
     const wxWindow* window = GetContainingWindow();
     if (!window && !m_children.empty()) window = m_children.front()->GetWindow();
     const TextMetrics text = window ? TextMetrics{window->GetCharWidth(), window->GetCharHeight()} : TextMetrics{};
     std::vector<wxSizerItem*> items;
     std::vector<RowControl> controls;
-    int borders = 0;
+    std::vector<int> borders;
     for (wxSizerItem* item : m_children) {
         if (!item->IsShown()) continue;
         const int best = item->GetMinSize().x;
-        borders += item->GetMinSizeWithBorder().x - best;
+        borders.push_back(item->GetMinSizeWithBorder().x - best);
         controls.push_back(item->GetWindow() ? row_control(item->GetWindow(), best, text)
                                              : RowControl{best, best, best});
         items.push_back(item);
     }
-    const std::vector<int> widths = share_row_width(controls, m_size.x - borders);
-    int x = m_position.x;
+    std::vector<Line> lines;
+    const std::vector<RowPlace> places = flow_row(controls, borders, width);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const int outer = widths[i] + items[i]->GetMinSizeWithBorder().x - items[i]->GetMinSize().x;
-        const int height = items[i]->GetFlag() & wxEXPAND ? m_size.y : items[i]->GetMinSizeWithBorder().y;
-        items[i]->SetDimension(wxPoint(x, m_position.y), wxSize(outer, height));
-        x += outer;
+        if (lines.size() <= places[i].line) lines.emplace_back();
+        Line& line = lines.back();
+        line.items.push_back(items[i]);
+        line.widths.push_back(places[i].width);
+        const int height = items[i]->GetMinSizeWithBorder().y;
+        line.height = std::max(line.height, height);
+        // A list still serves showing a few rows.
+        const bool list = dynamic_cast<const wxListCtrl*>(items[i]->GetWindow()) != nullptr;
+        const int border = height - items[i]->GetMinSize().y;
+        line.least_height =
+            std::max(line.least_height, list ? std::min(height, 6 * text.char_height + border) : height);
+    }
+    return lines;
+}
+
+wxSize ScreenRow::CalcMin()
+{
+    natural_ = wxBoxSizer::CalcMin();
+    if (held_width_ == 0 || held_width_ >= natural_.x) return natural_;
+    int height = 0;
+    for (const Line& line : lines_at(held_width_)) height += line.height;
+    return {held_width_, height};
+}
+
+void ScreenRow::RepositionChildren(const wxSize&)
+{
+    if (m_size.x >= natural_.x) {
+        wxBoxSizer::RepositionChildren(natural_);
+        return;
+    }
+    const std::vector<Line> lines = lines_at(m_size.x);
+    // The heights of the lines: height to spare goes to them alike, as the one
+    // line had it all; height wanting is taken from the lines that can give
+    // it (those with lists), in proportion to what each can give.
+    int wanted = 0, can_give = 0;
+    for (const Line& line : lines) {
+        wanted += line.height;
+        can_give += line.height - line.least_height;
+    }
+    const int spare = m_size.y - wanted;
+    const int count = static_cast<int>(lines.size());
+    std::vector<int> heights;
+    for (const Line& line : lines) heights.push_back(line.height + (spare > 0 ? spare / count : 0));
+    if (spare > 0) heights.front() += spare % count;
+    if (int short_by = std::min(-spare, can_give); short_by > 0) {
+        const int wanting = short_by;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const int give = static_cast<int>(static_cast<long long>(wanting) *
+                                              (lines[l].height - lines[l].least_height) / can_give);
+            heights[l] -= give;
+            short_by -= give;
+        }
+        for (std::size_t l = 0; l < lines.size() && short_by > 0; ++l) {  // what rounding left, a pixel each
+            if (heights[l] > lines[l].least_height) {
+                --heights[l];
+                --short_by;
+            }
+        }
+    }
+    int y = m_position.y;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const int line_height = heights[l];
+        int x = m_position.x;
+        for (std::size_t i = 0; i < lines[l].items.size(); ++i) {
+            wxSizerItem* item = lines[l].items[i];
+            const wxSize border = item->GetMinSizeWithBorder() - item->GetMinSize();
+            const int height = item->GetFlag() & wxEXPAND ? line_height : item->GetMinSizeWithBorder().y;
+            item->SetDimension(wxPoint(x, y), wxSize(lines[l].widths[i] + border.x, height));
+            x += lines[l].widths[i] + border.x;
+        }
+        y += line_height;
+    }
+}
+
+void hold_screen_to_width(wxPanel* panel, int width)
+{
+    wxSizer* column = panel->GetSizer();
+    if (!column || column->GetItemCount() == 0) return;
+    if (auto* row = dynamic_cast<ScreenRow*>(column->GetItem(std::size_t{0})->GetSizer())) {
+        row->hold_to_width(width);
+        panel->InvalidateBestSize();
     }
 }
 

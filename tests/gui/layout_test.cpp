@@ -1,9 +1,8 @@
 // Every screen on the display it opens on: each control's screen rectangle
-// inside the work area, in row order, at its best width where there is room.
+// inside the work area, in reading order, and never narrower than its best width.
 // CTest runs this suite on virtual displays of several sizes.
 #include <wx/display.h>
 #include <wx/listctrl.h>
-#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <string>
@@ -25,31 +24,34 @@ protected:
         const wxRect window = win->GetScreenRect();
         EXPECT_TRUE(area.Contains(window)) << "window " << text(window) << " outside the work area " << text(area);
 
-        int previous_right = area.x - 1;
-        int row_middle = -1;
+        // Reading order: along a line, then on to the next line below.
+        wxRect previous(area.x - 1, area.y, 0, 0);
         int first_width = -1;
-        bool equal_widths = true;
+        bool equal_widths = true, one_line = true;
         for (wxWindow* control : screen->GetChildren()) {
             const wxRect r = control->GetScreenRect();
             const std::string what = wxString(control->GetClassInfo()->GetClassName()).utf8_string() + " \"" +
                                      control->GetLabel().utf8_string() + "\" at " + text(r);
             EXPECT_TRUE(area.Contains(r)) << what << " lies outside the work area " << text(area);
             EXPECT_GT(r.width, 0) << what;
-            EXPECT_GT(r.x, previous_right) << what << " is out of the row's order";
-            previous_right = r.GetRight();
-            // One row: the same band (a single-line field on Windows is centred in it, not stretched).
-            if (row_middle < 0) row_middle = r.y + r.height / 2;
-            EXPECT_NEAR(r.y + r.height / 2, row_middle, 2) << what << " is not in the row";
-
-            const bool gives_way = dynamic_cast<wxTextCtrl*>(control) || dynamic_cast<wxListCtrl*>(control);
-            if (area.width >= 1366 && !gives_way) {
-                EXPECT_GE(r.width, control->GetBestSize().x) << what << " is narrower than its best width";
+            // The same line: the same band (a single-line field on Windows is centred in it, not stretched).
+            const bool same_line =
+                previous.width == 0 || std::abs((r.y + r.height / 2) - (previous.y + previous.height / 2)) <= 2;
+            if (same_line) {
+                EXPECT_GT(r.x, previous.GetRight()) << what << " is out of its line's order";
+            } else {
+                EXPECT_GT(r.y, previous.GetBottom()) << what << " begins a line that is not below the last";
+                one_line = false;
             }
+            previous = r;
+            // A list's width is set for the screen (a share of the form's), not from its contents.
+            const int best = dynamic_cast<wxListCtrl*>(control) ? control->GetMinSize().x : control->GetBestSize().x;
+            EXPECT_GE(r.width, best) << what << " is narrower than its best width";
             if (first_width < 0) first_width = r.width;
             equal_widths = equal_widths && std::abs(r.width - first_width) <= 1;
         }
         if (area.width >= 2560) {  // room for the row as it always was: equal widths, the window fitted to it
-            EXPECT_TRUE(equal_widths);
+            EXPECT_TRUE(one_line && equal_widths);
             EXPECT_EQ(win->GetClientSize(), screen->GetBestSize());
         }
     }
