@@ -1,5 +1,6 @@
 # Shared by the scripts (sourced, not run): installing the Debian packages that
-# are missing, a virtual display, and Wine's environment for the Windows build.
+# are missing, a virtual display, and Wine's environment and settings for the
+# Windows build.
 
 # as_root: what runs a command as root: nothing for root, sudo for anyone else.
 as_root=()
@@ -48,4 +49,39 @@ wine_environment() {
   export WINEPREFIX
   WINEPREFIX=$(windows_cache)/wineprefix
   export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+}
+
+# stop_wine: ends every program of the prefix and its server (quietly, also
+# when none runs), so that the next program starts with the settings as they are now.
+stop_wine() {
+  wineserver -k 2>/dev/null || true
+}
+
+# set_dpi N: the DPI Wine gives every program from now on (96 is 100 %, 120
+# is Windows' 125 %, 144 its 150 %).
+set_dpi() {
+  stop_wine
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  stop_wine
+}
+
+# set_colours high-contrast|standard: the system colours Wine gives every
+# program from now on: white text on black, as Windows' "High Contrast Black"
+# scheme has them, or Wine's own.
+set_colours() {
+  local values name
+  if [ "$1" = high-contrast ]; then
+    values=(Window="0 0 0" WindowText="255 255 255" ButtonFace="0 0 0" ButtonText="255 255 255"
+      Hilight="26 235 255" HilightText="0 0 0" GrayText="63 242 63" Menu="0 0 0" MenuText="255 255 255"
+      InfoWindow="0 0 0" InfoText="255 255 255" Scrollbar="0 0 0")
+  else
+    values=(Window="255 255 255" WindowText="0 0 0" ButtonFace="245 245 245" ButtonText="0 0 0"
+      Hilight="48 150 250" HilightText="255 255 255" GrayText="166 166 166" Menu="255 255 255" MenuText="0 0 0"
+      InfoWindow="255 255 255" InfoText="0 0 0" Scrollbar="255 255 255")
+  fi
+  stop_wine
+  for name in "${values[@]}"; do
+    wine reg add 'HKCU\Control Panel\Colors' /v "${name%%=*}" /t REG_SZ /d "${name#*=}" /f >/dev/null 2>&1
+  done
+  stop_wine
 }

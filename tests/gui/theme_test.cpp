@@ -1,6 +1,7 @@
 // Every screen as a person sees it in the theme this process runs with (on
 // GTK, GTK_THEME): each control's text against what is behind it, from the pixels.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -127,8 +128,12 @@ protected:
 
 TEST_F(ThemeTest, EveryLabelReadsOnItsPanel)
 {
-    // The specified white stays wherever the theme's text reads on it.
-    if (program::theme_text_reads_on_white()) {
+    // The specified white stays wherever the theme's text reads on it. A run
+    // in a theme of light text says so (TILVO_DARK_THEME), so that a theme
+    // that failed to take effect cannot pass for one.
+    const bool dark = std::getenv("TILVO_DARK_THEME") != nullptr;
+    EXPECT_EQ(program::theme_text_reads_on_white(), !dark);
+    if (!dark) {
         EXPECT_EQ(win->panel->GetBackgroundColour(), wxColour("white"));
     }
     expect_readable(win->panel, "the form");

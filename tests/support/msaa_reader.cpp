@@ -6,8 +6,8 @@
 // behind the summary box, the summary box itself and the results screen,
 // each list under a heading line ("form:", "scan:", "summary:", "results:").
 // With --layout it also reads where each screen lies, as a magnifier does: every
-// control of the row inside the work area of the window's monitor, left to
-// right; each fault is a line "outside: ..." or "out of order: ..." under the
+// control of the row inside the work area of the window's monitor, in reading
+// order (left to right, line by line); each fault is a line "outside: ..." or "out of order: ..." under the
 // screen's heading.
 // Usage: msaa_reader.exe [--layout] "WINDOW TITLE" [SEARCH DIRECTORY] (waits up to 30 s for each step).
 #include <windows.h>
@@ -89,7 +89,8 @@ bool inside(const RECT& r, const RECT& area)
 }
 
 // The window and the controls of the screen it shows (the children of its
-// visible panel, in the row's order) against its monitor's work area.
+// visible panel, in reading order, the row going on onto lines below on a
+// narrow screen) against its monitor's work area.
 void check_layout(HWND top)
 {
     MONITORINFO monitor{};
@@ -105,12 +106,15 @@ void check_layout(HWND top)
         std::vector<HWND> row;
         for (const Control& c : controls(panel))
             if (GetParent(c.hwnd) == panel) row.push_back(c.hwnd);
-        LONG previous_right = area.left;
+        // Reading order: along a line, then on to a line below it.
+        RECT previous{area.left, area.top, area.left, area.top};
         for (HWND c : row) {
             GetWindowRect(c, &r);
             if (!inside(r, area)) std::printf("outside: %s\n", describe(c, r).c_str());
-            if (r.left < previous_right || r.right <= r.left) std::printf("out of order: %s\n", describe(c, r).c_str());
-            previous_right = r.right;
+            const bool same_line = r.top < previous.bottom && previous.top < r.bottom;
+            const bool in_order = same_line ? r.left >= previous.right : r.top >= previous.bottom;
+            if (!in_order || r.right <= r.left) std::printf("out of order: %s\n", describe(c, r).c_str());
+            previous = r;
         }
     }
 }
