@@ -24,21 +24,15 @@ constexpr std::size_t search_window = 32 * 1024;
 ScanSetup make_setup(std::string_view pattern, ScanOptions options, std::string_view punctuation)
 {
     DropTable drop = drop_table(punctuation);
-    SearchPlan plan = plan_search(pattern,
-                                  {.ignore_case = options.ignore_case,
-                                   .ignore_punctuation = options.ignore_punctuation,
-                                   .limits = options.limits,
-                                   .road = options.road,
-                                   .buffer_search = options.buffer_search},
-                                  drop);
-    auto matcher = Matcher::make(pattern, options.ignore_case, options.limits, plan.buffer_search);
-    std::optional<Matcher> raw_finder;
-    if (plan.spaced_literal) {
-        if (auto raw = Matcher::make(*plan.spaced_literal, options.ignore_case, options.limits, plan.buffer_search,
-                                     LineMatchKind::candidate))
-            raw_finder.emplace(std::move(*raw));
-    }
-    return ScanSetup{std::move(options), drop, std::move(plan), std::move(matcher), std::move(raw_finder)};
+    PlannedSearch planned = plan_search(pattern,
+                                        {.ignore_case = options.ignore_case,
+                                         .ignore_punctuation = options.ignore_punctuation,
+                                         .limits = options.limits,
+                                         .road = options.road,
+                                         .buffer_search = options.buffer_search},
+                                        drop);
+    return ScanSetup{std::move(options), drop, std::move(planned.plan), std::move(planned.matcher),
+                     std::move(planned.spaced_finder)};
 }
 
 }  // namespace
@@ -119,13 +113,30 @@ private:
 
     enum class Progress { done, paused };
 
+    // The form of a piece's lines.
+    enum class PieceForm {
+        // As read: punctuation and CR LF pairs still in them (the literal's
+        // road, where no lone CR ends a line).
+        as_read,
+        // Normalised: CR LF pairs closed up, punctuation deleted if asked.
+        normalised,
+    };
+
+    // The matcher whose buffer search finds the hits in a piece of this form:
+    // in the text as read the spaced literal's where there is one, else the
+    // pattern's; none line by line or for a rejected pattern.
+    Matcher* hit_finder(PieceForm form)
+    {
+        if (setup_.plan.road == Road::line_by_line || !setup_.matcher) return nullptr;
+        if (form == PieceForm::as_read && setup_.spaced_finder) return &*setup_.spaced_finder;
+        return &*setup_.matcher;
+    }
+
     // Whole lines decoded, and how far matching has got in them.
     struct Piece {
         std::size_t bytes = 0;  // of the text read
         Decoded decoded;        // the lines as the matcher sees them
-        // The lines still hold punctuation and CR LF pairs, and with
-        // punctuation deleted the plan's spaced literal finds candidates there.
-        bool as_read = false;
+        PieceForm form = PieceForm::normalised;
         Storing storing = Storing::as_matched;
         // A last line without a line end that held only punctuation: still a
         // line, empty once its punctuation is gone, but there to be matched.
@@ -153,10 +164,7 @@ private:
         // leave out the lines before the first and after the last.
         auto watch = [&](const Matcher* finder) { return matching_ && finder ? finder->hit_bytes() : std::nullopt; };
         if (setup_.plan.road == Road::literal_as_read) {
-            const Matcher* finder = setup_.raw_finder ? &*setup_.raw_finder
-                                    : setup_.matcher  ? &*setup_.matcher
-                                                      : nullptr;
-            const auto checked = check_text(data, n, crs_seen_, best_kernel(), watch(finder));
+            const auto checked = check_text(data, n, crs_seen_, best_kernel(), watch(hit_finder(PieceForm::as_read)));
             if (!checked) return reader_.not_text();
             crs_seen_ = checked->carriage_returns;
             if (!checked->lone_carriage_return) {
@@ -167,10 +175,8 @@ private:
         }
         const bool dropping = options_.ignore_punctuation && !as_read;
         if (!as_read) {
-            const Matcher* finder =
-                setup_.matcher && setup_.plan.road != Road::line_by_line ? &*setup_.matcher : nullptr;
-            auto normalised =
-                normalise_text(data, n, dropping ? &setup_.drop : nullptr, clean_, best_kernel(), watch(finder));
+            auto normalised = normalise_text(data, n, dropping ? &setup_.drop : nullptr, clean_, best_kernel(),
+                                             watch(hit_finder(PieceForm::normalised)));
             if (!normalised) return reader_.not_text();
             decoded = *normalised;
         }
@@ -180,7 +186,7 @@ private:
         Piece& piece = piece_.emplace(Piece{
             .bytes = n,
             .decoded = *decoded,
-            .as_read = as_read,
+            .form = as_read ? PieceForm::as_read : PieceForm::normalised,
             .storing = storing,
             .empty_last_line = dropping && last != '\n' && last != '\r' && (text.empty() || text.back() == '\n'),
             .watched = {decoded->watched_from, std::min(decoded->watched_to, text.size())},
@@ -229,7 +235,7 @@ private:
             return match_each_line(data, piece.pos, n, numbers, piece.storing, true);
         if (piece.watched.start >= piece.watched.end) return Progress::done;
 
-        Matcher& finder = piece.as_read && setup_.raw_finder ? *setup_.raw_finder : *setup_.matcher;
+        Matcher& finder = *hit_finder(piece.form);
         if (!piece.begun) {
             piece.begun = true;
             finder.new_buffer();

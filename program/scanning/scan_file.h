@@ -54,11 +54,9 @@ struct ScanSetup {
     ScanOptions options;
     DropTable drop;  // the bytes deleted from each line when punctuation is ignored
     SearchPlan plan;
-    // The pattern: every line it confirms, and the buffers on the road; or
-    // why the regex engine rejected it (then every file with lines fails).
+    // The matchers the plan compiled (see PlannedSearch).
     Expected<Matcher> matcher;
-    // The plan's spaced literal, which finds candidates in the text as read.
-    std::optional<Matcher> raw_finder;
+    std::optional<Matcher> spaced_finder;
 };
 
 class FileScan;

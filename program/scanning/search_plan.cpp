@@ -1,6 +1,6 @@
 // The search plan: the fastest road the pattern's text allows (a literal
-// searched as read, a whole buffer, or line by line) and the way of searching
-// a buffer on it, both learned from the pattern analysis and the matcher.
+// searched as read, a whole buffer, or line by line), learned from the
+// pattern analysis and the matchers it compiles and hands over.
 #include "scanning/search_plan.h"
 
 #include <algorithm>
@@ -31,15 +31,15 @@ std::string spaced_literal(std::string_view literal, const DropTable& drop)
 
 }  // namespace
 
-SearchPlan plan_search(std::string_view pattern, const PlanOptions& options, const DropTable& drop)
+PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropTable& drop)
 {
     SearchPlan plan;
-    const auto matcher = Matcher::make(pattern, options.ignore_case, options.limits, options.buffer_search);
+    auto matcher = Matcher::make(pattern, options.ignore_case, options.limits, options.buffer_search);
     // A pattern the regex engine rejects goes line by line, where each file with lines fails.
     const bool buffer_safe = matcher && matcher->buffer_safe();
     // Whether the literal's road can take the pattern, and with what.
     bool as_read = false;
-    std::optional<BufferSearch> spaced_search;
+    std::optional<Matcher> spaced_finder;
     if (const auto literal = matcher ? literal_of(pattern) : std::nullopt) {
         const bool holds_dropped =
             options.ignore_punctuation &&
@@ -51,11 +51,12 @@ SearchPlan plan_search(std::string_view pattern, const PlanOptions& options, con
             as_read = true;
         } else if (!literal->empty()) {
             std::string spaced = spaced_literal(*literal, drop);
-            const auto raw = Matcher::make(spaced, options.ignore_case, options.limits, options.buffer_search);
-            if (raw && raw->buffer_safe()) {
+            auto finder = Matcher::make(spaced, options.ignore_case, options.limits, options.buffer_search,
+                                        LineMatchKind::candidate);
+            if (finder && finder->buffer_safe()) {
                 as_read = true;
                 plan.spaced_literal = std::move(spaced);
-                spaced_search = raw->buffer_search();
+                spaced_finder.emplace(std::move(*finder));
             }
         }
     }
@@ -66,11 +67,18 @@ SearchPlan plan_search(std::string_view pattern, const PlanOptions& options, con
             (*want == Road::literal_as_read && as_read))
             plan.road = *want;
     }
-    if (plan.road != Road::literal_as_read) plan.spaced_literal.reset();
-    plan.buffer_search = plan.spaced_literal ? *spaced_search
-                         : matcher           ? matcher->buffer_search()
-                                             : BufferSearch::regex;
-    return plan;
+    if (plan.road != Road::literal_as_read) {
+        plan.spaced_literal.reset();
+        spaced_finder.reset();
+    }
+    if (spaced_finder) {
+        plan.spaced_search = spaced_finder->buffer_search();
+        // A way asked for is the spaced literal's; the pattern's matcher, for
+        // pieces with a lone CR, keeps its own fastest.
+        if (options.buffer_search) matcher = Matcher::make(pattern, options.ignore_case, options.limits);
+    }
+    if (matcher) plan.buffer_search = matcher->buffer_search();
+    return {std::move(plan), std::move(matcher), std::move(spaced_finder)};
 }
 
 std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropTable& drop)
@@ -82,10 +90,10 @@ std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& 
             PlanOptions o = options;
             o.road = road;
             o.buffer_search = search;
-            const SearchPlan plan = plan_search(pattern, o, drop);
+            const SearchPlan plan = plan_search(pattern, o, drop).plan;
             // Line by line no buffer is searched: one plan, not one per way.
             const bool taken =
-                road == Road::line_by_line ? search == BufferSearch::regex : plan.buffer_search == search;
+                road == Road::line_by_line ? search == BufferSearch::regex : plan.finding_search() == search;
             if (plan.road == road && taken) plans.push_back(plan);
         }
     }

@@ -1,5 +1,5 @@
 // The search plan: how a scan searches its files, decided once from the
-// pattern and the options. The one place that reads the pattern for a way.
+// pattern and the options, and the matchers it compiled to decide it.
 #pragma once
 
 #include <optional>
@@ -32,27 +32,43 @@ struct PlanOptions {
     bool ignore_case = false;
     bool ignore_punctuation = true;
     MatchLimits limits{};
-    // For tests: this road, and this way of searching a buffer, where the
-    // pattern allows them; by default the fastest that do.
+    // For tests: this road, and this way of searching a buffer for hits (the
+    // spaced literal's way where there is one), where the pattern allows
+    // them; by default the fastest that do.
     std::optional<Road> road{};
     std::optional<BufferSearch> buffer_search{};
 };
 
 struct SearchPlan {
     Road road = Road::line_by_line;
-    // How buffers are searched on the road (for the spaced literal, where there is one).
+    // How the pattern's matcher searches a buffer of lines.
     BufferSearch buffer_search = BufferSearch::regex;
     // On the literal's road with punctuation deleted: the text as read is
     // searched for the literal with any run of deleted bytes between its
     // bytes, and each hit is a candidate, checked on its rewritten line.
     std::optional<std::string> spaced_literal;
+    // How the spaced literal's matcher searches the text as read, where there is one.
+    std::optional<BufferSearch> spaced_search;
     // The pattern is a literal that holds a deleted byte: no line can match.
     bool matches_nothing = false;
+
+    // The way hits are first looked for on the road: the spaced literal's, else the pattern's.
+    BufferSearch finding_search() const { return spaced_search.value_or(buffer_search); }
     bool operator==(const SearchPlan&) const = default;
 };
 
+// A plan with the matchers it was made from, for the scan to use.
+struct PlannedSearch {
+    SearchPlan plan;
+    // The pattern: every line it confirms, and the buffers on the road; or
+    // why the regex engine rejected it (then every file with lines fails).
+    Expected<Matcher> matcher;
+    // The plan's spaced literal, which finds candidates in the text as read.
+    std::optional<Matcher> spaced_finder;
+};
+
 // The plan for `pattern`; `drop` marks the bytes deleted with punctuation.
-SearchPlan plan_search(std::string_view pattern, const PlanOptions& options, const DropTable& drop);
+PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropTable& drop);
 
 // Every plan the pattern allows with these options, each road with each way
 // of searching a buffer it can take (the options' own road and way aside).

@@ -52,11 +52,11 @@ inline std::vector<RoadChoice> every_road(const std::string& pattern, const Scan
     for (const SearchPlan& plan : every_plan(pattern, matching, drop_table(program::punctuation_set()))) {
         ScanOptions o = base;
         o.road = plan.road;
-        o.buffer_search = plan.buffer_search;
+        o.buffer_search = plan.finding_search();
         for (const std::size_t read : reads) {
             o.read_bytes = read;
             choices.push_back(
-                {o, std::string(name(plan.road)) + " with " + name(plan.buffer_search) + ", reading " +
+                {o, std::string(name(plan.road)) + " with " + name(plan.finding_search()) + ", reading " +
                         std::to_string(read) + " bytes at a time" + (base.ignore_case ? ", ignoring case" : "") +
                         (base.ignore_punctuation ? ", without punctuation" : "") + (base.one ? ", one per file" : "")});
         }

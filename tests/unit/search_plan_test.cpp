@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@ struct PlanCase {
     const char* pattern;
     PlanOptions options;
     Road road;
-    BufferSearch buffer_search;
-    bool spaced_literal;
-    bool matches_nothing;
+    BufferSearch buffer_search;                   // the pattern's matcher's way
+    std::optional<BufferSearch> spaced_search{};  // the spaced literal's, where there is one
+    bool matches_nothing = false;
 };
 
 void PrintTo(const PlanCase& c, std::ostream* os)
@@ -29,49 +30,80 @@ void PrintTo(const PlanCase& c, std::ostream* os)
 
 class SearchPlanTable : public testing::TestWithParam<PlanCase> {};
 
-TEST_P(SearchPlanTable, NamesTheRoadAndTheWay)
+TEST_P(SearchPlanTable, NamesTheRoadAndTheWays)
 {
     const PlanCase& c = GetParam();
-    const SearchPlan plan = plan_search(c.pattern, c.options, drop_table(punctuation_set()));
+    const PlannedSearch planned = plan_search(c.pattern, c.options, drop_table(punctuation_set()));
+    const SearchPlan& plan = planned.plan;
     EXPECT_EQ(plan.road, c.road);
     EXPECT_EQ(plan.buffer_search, c.buffer_search);
-    EXPECT_EQ(plan.spaced_literal.has_value(), c.spaced_literal);
+    EXPECT_EQ(plan.spaced_search, c.spaced_search);
+    EXPECT_EQ(plan.spaced_literal.has_value(), c.spaced_search.has_value());
     EXPECT_EQ(plan.matches_nothing, c.matches_nothing);
+    // The matchers handed over are those the plan names.
+    if (planned.matcher) {
+        EXPECT_EQ(planned.matcher->buffer_search(), plan.buffer_search);
+    }
+    EXPECT_EQ(planned.spaced_finder ? std::optional(planned.spaced_finder->buffer_search()) : std::nullopt,
+              plan.spaced_search);
 }
 
 const PlanOptions kept{.ignore_punctuation = false};
 const PlanOptions deleted{.ignore_punctuation = true};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SearchPlanTable,
-    testing::Values(
-        PlanCase{"literal_as_read", "Holmes", kept, Road::literal_as_read, BufferSearch::literal, false, false},
-        PlanCase{"literal_spaced_without_punctuation", "Holmes", deleted, Road::literal_as_read, BufferSearch::prefix,
-                 true, false},
-        PlanCase{"literal_holding_a_deleted_byte", "Mr\\.", deleted, Road::literal_as_read, BufferSearch::literal,
-                 false, true},
-        PlanCase{"alternatives_across_the_buffer", "Holmes|Watson", kept, Road::whole_buffer,
-                 BufferSearch::alternatives, false, false},
-        PlanCase{"regex_across_the_buffer", "Sher[a-z]?ock", kept, Road::whole_buffer, BufferSearch::prefix, false,
-                 false},
-        PlanCase{"line_feed_possible_line_by_line", "[^x]y", kept, Road::line_by_line, BufferSearch::regex, false,
-                 false},
-        PlanCase{"rejected_pattern_line_by_line", "(x", kept, Road::line_by_line, BufferSearch::regex, false, false},
-        PlanCase{"asked_for_line_by_line",
-                 "Holmes",
-                 {.ignore_punctuation = false, .road = Road::line_by_line},
-                 Road::line_by_line,
-                 BufferSearch::literal,
-                 false,
-                 false},
-        PlanCase{"asked_for_the_regex_engine",
-                 "Holmes",
-                 {.ignore_punctuation = false, .road = Road::whole_buffer, .buffer_search = BufferSearch::regex},
-                 Road::whole_buffer,
-                 BufferSearch::regex,
-                 false,
-                 false}),
-    [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SearchPlanTable,
+                         testing::Values(PlanCase{.name = "literal_as_read",
+                                                  .pattern = "Holmes",
+                                                  .options = kept,
+                                                  .road = Road::literal_as_read,
+                                                  .buffer_search = BufferSearch::literal},
+                                         // Two ways: the spaced literal's in the text as read, the literal's
+                                         // own in a piece that had to be normalised (a lone CR in it).
+                                         PlanCase{.name = "literal_spaced_without_punctuation",
+                                                  .pattern = "Holmes",
+                                                  .options = deleted,
+                                                  .road = Road::literal_as_read,
+                                                  .buffer_search = BufferSearch::literal,
+                                                  .spaced_search = BufferSearch::prefix},
+                                         PlanCase{.name = "literal_holding_a_deleted_byte",
+                                                  .pattern = "Mr\\.",
+                                                  .options = deleted,
+                                                  .road = Road::literal_as_read,
+                                                  .buffer_search = BufferSearch::literal,
+                                                  .matches_nothing = true},
+                                         PlanCase{.name = "alternatives_across_the_buffer",
+                                                  .pattern = "Holmes|Watson",
+                                                  .options = kept,
+                                                  .road = Road::whole_buffer,
+                                                  .buffer_search = BufferSearch::alternatives},
+                                         PlanCase{.name = "regex_across_the_buffer",
+                                                  .pattern = "Sher[a-z]?ock",
+                                                  .options = kept,
+                                                  .road = Road::whole_buffer,
+                                                  .buffer_search = BufferSearch::prefix},
+                                         PlanCase{.name = "line_feed_possible_line_by_line",
+                                                  .pattern = "[^x]y",
+                                                  .options = kept,
+                                                  .road = Road::line_by_line,
+                                                  .buffer_search = BufferSearch::regex},
+                                         PlanCase{.name = "rejected_pattern_line_by_line",
+                                                  .pattern = "(x",
+                                                  .options = kept,
+                                                  .road = Road::line_by_line,
+                                                  .buffer_search = BufferSearch::regex},
+                                         PlanCase{.name = "asked_for_line_by_line",
+                                                  .pattern = "Holmes",
+                                                  .options = {.ignore_punctuation = false, .road = Road::line_by_line},
+                                                  .road = Road::line_by_line,
+                                                  .buffer_search = BufferSearch::literal},
+                                         PlanCase{.name = "asked_for_the_regex_engine",
+                                                  .pattern = "Holmes",
+                                                  .options = {.ignore_punctuation = false,
+                                                              .road = Road::whole_buffer,
+                                                              .buffer_search = BufferSearch::regex},
+                                                  .road = Road::whole_buffer,
+                                                  .buffer_search = BufferSearch::regex}),
+                         [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 // Every plan is one the planner gives when asked for its road and way, and
 // the fastest plan is among them.
@@ -85,10 +117,10 @@ TEST(SearchPlan, EveryPlanIsOneThePlannerGives)
             for (const SearchPlan& plan : plans) {
                 PlanOptions asked = options;
                 asked.road = plan.road;
-                asked.buffer_search = plan.buffer_search;
-                EXPECT_EQ(plan_search(pattern, asked, drop), plan) << pattern;
+                asked.buffer_search = plan.finding_search();
+                EXPECT_EQ(plan_search(pattern, asked, drop).plan, plan) << pattern;
             }
-            const SearchPlan fastest = plan_search(pattern, options, drop);
+            const SearchPlan fastest = plan_search(pattern, options, drop).plan;
             EXPECT_NE(std::find(plans.begin(), plans.end(), fastest), plans.end()) << pattern;
         }
     }
