@@ -1,6 +1,6 @@
 # Shared by the scripts (sourced, not run): installing the Debian packages that
-# are missing, a virtual display, and Wine's environment and settings for the
-# Windows build.
+# are missing, a virtual display, counting failures, the project's version,
+# and Wine's environment and settings for the Windows build.
 
 # as_root: what runs a command as root: nothing for root, sudo for anyone else.
 as_root=()
@@ -49,6 +49,19 @@ wine_environment() {
   export WINEPREFIX
   WINEPREFIX=$(windows_cache)/wineprefix
   export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+}
+
+# fail MESSAGE: says what failed on standard error and counts it in
+# `failures`; a script ends with `exit $((failures > 0))`.
+failures=0
+fail() {
+  echo "$*" >&2
+  failures=$((failures + 1))
+}
+
+# project_version BUILD_DIR: the version CMake gave the project in that build.
+project_version() {
+  sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$1/CMakeCache.txt"
 }
 
 # stop_wine: ends every program of the prefix and its server (quietly, also

@@ -16,13 +16,13 @@ namespace program::platform {
 // (where the name is "CP" and the code page's number).
 class Utf8Converter {
 public:
-    explicit Utf8Converter(const std::string& from);
-    Utf8Converter(const Utf8Converter&) = delete;
-    Utf8Converter& operator=(const Utf8Converter&) = delete;
+    // A converter from `from`; fails for a character set the system does not know.
+    [[nodiscard]] static Expected<Utf8Converter> make(const std::string& from);
+    Utf8Converter(Utf8Converter&& other) noexcept;
+    Utf8Converter& operator=(Utf8Converter&&) = delete;
     ~Utf8Converter();
 
-    bool ok() const;  // false for a character set the system does not know
-    void reset();     // before each new file
+    void reset();  // before each new file
 
     // Appends the UTF-8 form of data[0, n) to `out` and returns how many bytes
     // were used: an incomplete character at the end is left for the next
@@ -31,9 +31,11 @@ public:
 
 private:
 #ifdef _WIN32
-    unsigned code_page_ = 0;  // from "CP<number>"; 0 when Windows does not know it
+    explicit Utf8Converter(unsigned code_page) : code_page_(code_page) {}
+    unsigned code_page_;  // from "CP<number>"
 #else
-    void* cd_;  // iconv_t
+    explicit Utf8Converter(void* cd) : cd_(cd) {}
+    void* cd_;  // iconv_t; (iconv_t)-1 once moved from
 #endif
 };
 

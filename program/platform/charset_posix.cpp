@@ -8,21 +8,32 @@
 
 namespace program::platform {
 
-Utf8Converter::Utf8Converter(const std::string& from) : cd_(::iconv_open("UTF-8", from.c_str())) {}
+namespace {
+
+void* const no_descriptor = reinterpret_cast<void*>(-1);  // iconv_open's failure, and a moved converter
+
+}  // namespace
+
+Expected<Utf8Converter> Utf8Converter::make(const std::string& from)
+{
+    void* cd = ::iconv_open("UTF-8", from.c_str());
+    if (cd == no_descriptor) return Failure{"unknown text encoding " + from};
+    return Utf8Converter(cd);
+}
+
+Utf8Converter::Utf8Converter(Utf8Converter&& other) noexcept : cd_(other.cd_)
+{
+    other.cd_ = no_descriptor;
+}
 
 Utf8Converter::~Utf8Converter()
 {
-    if (ok()) ::iconv_close(static_cast<iconv_t>(cd_));
-}
-
-bool Utf8Converter::ok() const
-{
-    return cd_ != reinterpret_cast<void*>(-1);
+    if (cd_ != no_descriptor) ::iconv_close(static_cast<iconv_t>(cd_));
 }
 
 void Utf8Converter::reset()
 {
-    if (ok()) ::iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
+    ::iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
 }
 
 Expected<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, ReadBuffer& out)

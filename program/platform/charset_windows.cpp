@@ -9,20 +9,17 @@
 
 namespace program::platform {
 
-Utf8Converter::Utf8Converter(const std::string& from)
+Expected<Utf8Converter> Utf8Converter::make(const std::string& from)
 {
-    if (from.rfind("CP", 0) != 0) return;
-    const unsigned long number = std::strtoul(from.c_str() + 2, nullptr, 10);
-    if (number > 0 && number < 65536 && IsValidCodePage(static_cast<UINT>(number)))
-        code_page_ = static_cast<unsigned>(number);
+    const unsigned long number = from.rfind("CP", 0) == 0 ? std::strtoul(from.c_str() + 2, nullptr, 10) : 0;
+    if (number == 0 || number >= 65536 || !IsValidCodePage(static_cast<UINT>(number)))
+        return Failure{"unknown text encoding " + from};
+    return Utf8Converter(static_cast<unsigned>(number));
 }
+
+Utf8Converter::Utf8Converter(Utf8Converter&& other) noexcept = default;
 
 Utf8Converter::~Utf8Converter() = default;
-
-bool Utf8Converter::ok() const
-{
-    return code_page_ != 0;
-}
 
 void Utf8Converter::reset() {}
 

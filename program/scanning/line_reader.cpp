@@ -9,12 +9,16 @@ namespace program {
 LineReader::LineReader(std::string encoding, std::size_t read_bytes, std::size_t max_line_bytes)
     : encoding_(std::move(encoding)), read_bytes_(read_bytes), max_line_bytes_(max_line_bytes)
 {
-    if (encoding_ != "UTF-8") converter_.emplace(encoding_);
+    if (encoding_ == "UTF-8") return;
+    if (auto made = platform::Utf8Converter::make(encoding_))
+        converter_.emplace(std::move(*made));
+    else
+        unknown_encoding_ = made.error();
 }
 
 Expected<void> LineReader::open(const std::string& path)
 {
-    if (converter_ && !converter_->ok()) return Failure{"unknown text encoding " + encoding_};
+    if (unknown_encoding_) return *unknown_encoding_;
     file_.emplace();
     if (auto opened = file_->open(path); !opened) return opened;
     if (converter_) converter_->reset();

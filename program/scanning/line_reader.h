@@ -56,6 +56,7 @@ private:
     std::string encoding_;
     std::size_t read_bytes_, max_line_bytes_;
     std::optional<platform::Utf8Converter> converter_;  // only for an encoding other than UTF-8
+    std::optional<Failure> unknown_encoding_;           // every file fails so
     std::optional<platform::InputFile> file_;
     ReadBuffer raw_, text_;     // bytes read before conversion; the text
     std::size_t raw_kept_ = 0;  // bytes of raw_ that end in an incomplete character

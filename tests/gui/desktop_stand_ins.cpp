@@ -122,9 +122,9 @@ RecordingOpener::~RecordingOpener() = default;
 bool default_encoding_reads_latin1()
 {
     const std::string text = "caf\xe9\n";
-    program::platform::Utf8Converter converter(program::platform::default_encoding());
+    auto converter = program::platform::Utf8Converter::make(program::platform::default_encoding());
     program::ReadBuffer out;
-    return converter.ok() && converter.convert(text.data(), text.size(), out) == text.size() &&
+    return converter && converter->convert(text.data(), text.size(), out) == text.size() &&
            std::string(out.data(), out.size()) == "caf\xc3\xa9\n";
 }
 
