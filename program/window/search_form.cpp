@@ -1,8 +1,13 @@
-// The search form screen (mainscreen) and its directory chooser (browse).
+// The search form screen (mainscreen) and its directory chooser (browse), which
+// changes nothing when it fails and says why on standard error.
+#include <exception>
+#include <string>
+
 #include <wx/button.h>
 #include <wx/dirdlg.h>
 #include <wx/stattext.h>
 
+#include "core/diagnostic.h"
 #include "platform/accessibility.h"
 #include "platform/chooser.h"
 #include "platform/labels.h"
@@ -62,8 +67,10 @@ void Mywin::browse(wxCommandEvent&)
         platform::guard_directory_chooser(chooser);
         if (chooser.ShowModal() == wxID_CANCEL) return;
         path = chooser.GetPath();
-    } catch (...) {
-        return;  // a chooser that fails changes nothing, silently
+    } catch (const std::exception& e) {
+        // A chooser that fails changes nothing; it is told, not hidden.
+        diagnostic(std::string("the directory chooser failed: ") + e.what());
+        return;
     }
     t1->Clear();
     t1->WriteText(path);
