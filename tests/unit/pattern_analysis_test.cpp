@@ -13,65 +13,87 @@
 namespace program {
 namespace {
 
-// What the scanner learns of a pattern before it picks its road.
-TEST(PatternAnalysis, LineFeedsLiteralsAlternativesAndFirstBytes)
+// What the scanner learns of a pattern before it picks its road, over one
+// table of patterns: each function's column is checked by a test of its own.
+struct Case {
+    const char* pattern;
+    bool cannot_match_line_feed;
+    std::optional<std::string> literal;
+    std::vector<std::string_view> alternatives;
+    std::optional<unsigned char> first_byte;  // matching case
+};
+const std::vector<Case> cases{
+    {"hello", true, "hello", {"hello"}, 'h'},
+    {"file\\.txt", true, "file.txt", {"file\\.txt"}, 'f'},
+    {"C:\\\\temp", true, "C:\\temp", {"C:\\\\temp"}, 'C'},
+    {"foo.*bar", true, std::nullopt, {"foo.*bar"}, 'f'},
+    {"[^x]y", false, std::nullopt, {"[^x]y"}, std::nullopt},
+    {"[[:space:]]c", false, std::nullopt, {"[[:space:]]c"}, std::nullopt},
+    {"[]a]b", true, std::nullopt, {"[]a]b"}, std::nullopt},
+    {"d(?=\n)", false, std::nullopt, {"d(?=\n)"}, 'd'},
+    {"a\\sb", false, std::nullopt, {"a\\sb"}, 'a'},
+    {"\\x{0a}", false, std::nullopt, {"\\x{0a}"}, '\n'},
+    {"\\x{41}\\x{2c}", true, std::nullopt, {"\\x{41}\\x{2c}"}, 'A'},
+    {"Holmes|Watson", true, std::nullopt, {"Holmes", "Watson"}, std::nullopt},
+    {"a|(b|c)|[|]|d\\|e", true, std::nullopt, {"a", "(b|c)", "[|]", "d\\|e"}, std::nullopt},
+    {"", true, "", {""}, std::nullopt},
+    // Both cases of a letter: no one first byte.
+    {"b|B", true, std::nullopt, {"b", "B"}, std::nullopt},
+    {"B?ba", true, std::nullopt, {"B?ba"}, std::nullopt},
+    {"A*ab", true, std::nullopt, {"A*ab"}, std::nullopt},
+    {"T{0,2}the", true, std::nullopt, {"T{0,2}the"}, std::nullopt},
+    {"(B)b", true, std::nullopt, {"(B)b"}, std::nullopt},
+    {"[Bb]a", true, std::nullopt, {"[Bb]a"}, std::nullopt},
+    {"B+a", true, std::nullopt, {"B+a"}, 'B'},
+    {"\\(x", true, "(x", {"\\(x"}, '('},
+    // A line feed or an escape inside a class: unsure.
+    {"a\nb", false, "a\nb", {"a\nb"}, 'a'},
+    {"[\\x{0a}]x", false, std::nullopt, {"[\\x{0a}]x"}, std::nullopt},
+    {"[\\s]x", false, std::nullopt, {"[\\s]x"}, std::nullopt},
+    {"[\\.,]x", true, std::nullopt, {"[\\.,]x"}, std::nullopt},
+    // "|" inside a class after a POSIX item is no alternative.
+    {"[[:digit:]|]x|y", false, std::nullopt, {"[[:digit:]|]x", "y"}, std::nullopt},
+};
+
+TEST(PatternAnalysis, CannotMatchLineFeed)
 {
-    struct Case {
-        const char* pattern;
-        bool cannot_match_line_feed;
-        std::optional<std::string> literal;
-        std::vector<std::string_view> alternatives;
-        std::optional<unsigned char> first_byte;  // matching case
-    };
-    const std::vector<Case> cases{
-        {"hello", true, "hello", {"hello"}, 'h'},
-        {"file\\.txt", true, "file.txt", {"file\\.txt"}, 'f'},
-        {"C:\\\\temp", true, "C:\\temp", {"C:\\\\temp"}, 'C'},
-        {"foo.*bar", true, std::nullopt, {"foo.*bar"}, 'f'},
-        {"[^x]y", false, std::nullopt, {"[^x]y"}, std::nullopt},
-        {"[[:space:]]c", false, std::nullopt, {"[[:space:]]c"}, std::nullopt},
-        {"[]a]b", true, std::nullopt, {"[]a]b"}, std::nullopt},
-        {"d(?=\n)", false, std::nullopt, {"d(?=\n)"}, 'd'},
-        {"a\\sb", false, std::nullopt, {"a\\sb"}, 'a'},
-        {"\\x{0a}", false, std::nullopt, {"\\x{0a}"}, '\n'},
-        {"\\x{41}\\x{2c}", true, std::nullopt, {"\\x{41}\\x{2c}"}, 'A'},
-        {"Holmes|Watson", true, std::nullopt, {"Holmes", "Watson"}, std::nullopt},
-        {"a|(b|c)|[|]|d\\|e", true, std::nullopt, {"a", "(b|c)", "[|]", "d\\|e"}, std::nullopt},
-        {"", true, "", {""}, std::nullopt},
-        // Both cases of a letter: no one first byte.
-        {"b|B", true, std::nullopt, {"b", "B"}, std::nullopt},
-        {"B?ba", true, std::nullopt, {"B?ba"}, std::nullopt},
-        {"A*ab", true, std::nullopt, {"A*ab"}, std::nullopt},
-        {"T{0,2}the", true, std::nullopt, {"T{0,2}the"}, std::nullopt},
-        {"(B)b", true, std::nullopt, {"(B)b"}, std::nullopt},
-        {"[Bb]a", true, std::nullopt, {"[Bb]a"}, std::nullopt},
-        {"B+a", true, std::nullopt, {"B+a"}, 'B'},
-        {"\\(x", true, "(x", {"\\(x"}, '('},
-        // A line feed or an escape inside a class: unsure.
-        {"a\nb", false, "a\nb", {"a\nb"}, 'a'},
-        {"[\\x{0a}]x", false, std::nullopt, {"[\\x{0a}]x"}, std::nullopt},
-        {"[\\s]x", false, std::nullopt, {"[\\s]x"}, std::nullopt},
-        {"[\\.,]x", true, std::nullopt, {"[\\.,]x"}, std::nullopt},
-        // "|" inside a class after a POSIX item is no alternative.
-        {"[[:digit:]|]x|y", false, std::nullopt, {"[[:digit:]|]x", "y"}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(cannot_match_line_feed(c.pattern), c.cannot_match_line_feed) << c.pattern;
-        EXPECT_EQ(literal_of(c.pattern), c.literal) << c.pattern;
-        EXPECT_EQ(top_level_alternatives(c.pattern), c.alternatives) << c.pattern;
-        EXPECT_EQ(first_byte_of(c.pattern, false), c.first_byte) << c.pattern;
-    }
-    // Alternatives that are one literal in different letter cases.
+    for (const Case& c : cases) EXPECT_EQ(cannot_match_line_feed(c.pattern), c.cannot_match_line_feed) << c.pattern;
+}
+
+TEST(PatternAnalysis, LiteralOf)
+{
+    for (const Case& c : cases) EXPECT_EQ(literal_of(c.pattern), c.literal) << c.pattern;
+}
+
+TEST(PatternAnalysis, TopLevelAlternatives)
+{
+    for (const Case& c : cases) EXPECT_EQ(top_level_alternatives(c.pattern), c.alternatives) << c.pattern;
+}
+
+TEST(PatternAnalysis, FirstByteOf)
+{
+    for (const Case& c : cases) EXPECT_EQ(first_byte_of(c.pattern, false), c.first_byte) << c.pattern;
+    // Ignoring case, a letter stands for two bytes.
+    EXPECT_EQ(first_byte_of("Bx", true), std::nullopt);
+    EXPECT_EQ(first_byte_of("\\x{42}x", true), std::nullopt);
+    EXPECT_EQ(first_byte_of("7x", true), std::optional<unsigned char>('7'));
+    // Quoted text may hide a top-level "|": unsure.
+    EXPECT_EQ(first_byte_of("A\\Q(\\E|b", false), std::nullopt);
+}
+
+// Alternatives that are one literal in different letter cases.
+TEST(PatternAnalysis, CaseVariantsOf)
+{
     using Variants = std::optional<std::vector<std::string>>;
     EXPECT_EQ(case_variants_of("The|the"), (Variants{{"The", "the"}}));
     EXPECT_EQ(case_variants_of("b|B|b"), (Variants{{"b", "B", "b"}}));
     EXPECT_EQ(case_variants_of("a\\.b|A\\.B"), (Variants{{"a.b", "A.B"}}));
     for (const char* other : {"The", "The|Then", "The|thy", "The|t.e", "a|A|a|A|a", "The|", "(The|the)"})
         EXPECT_EQ(case_variants_of(other), std::nullopt) << other;
-    // Ignoring case, a letter stands for two bytes.
-    EXPECT_EQ(first_byte_of("Bx", true), std::nullopt);
-    EXPECT_EQ(first_byte_of("\\x{42}x", true), std::nullopt);
-    EXPECT_EQ(first_byte_of("7x", true), std::optional<unsigned char>('7'));
+}
+
+TEST(PatternAnalysis, LiteralPrefixOf)
+{
     // The bytes every match starts with: up to what is not a plain byte, and
     // without a byte that a quantifier may leave out.
     const std::vector<std::pair<std::string, std::string>> prefixes{
@@ -95,7 +117,10 @@ TEST(PatternAnalysis, LineFeedsLiteralsAlternativesAndFirstBytes)
     for (const auto& [pattern, prefix] : prefixes) EXPECT_EQ(literal_prefix_of(pattern), prefix) << pattern;
     // Quoted text may hide a top-level "|": unsure.
     EXPECT_EQ(literal_prefix_of("abcde\\Q(\\E|b"), "");
-    EXPECT_EQ(first_byte_of("A\\Q(\\E|b", false), std::nullopt);
+}
+
+TEST(PatternAnalysis, RequiredLiteralOf)
+{
     // The longest run of bytes side by side that every match holds.
     const std::vector<std::pair<std::string, std::string>> required{
         {"Sher[a-z]?ock Hol", "ock Hol"},
@@ -114,6 +139,10 @@ TEST(PatternAnalysis, LineFeedsLiteralsAlternativesAndFirstBytes)
         {"x*", ""},
     };
     for (const auto& [pattern, run] : required) EXPECT_EQ(required_literal_of(pattern), run) << pattern;
+}
+
+TEST(PatternAnalysis, StartShortcutsSafe)
+{
     // The regex engine's start-up shortcuts: only without alternatives after
     // a group, lookarounds, verbs or text this reading cannot follow.
     for (const char* safe : {"Holmes|Watson", "a|(b)c", "(ab)c.*d", "[(|]x", "\\(a|b\\)", "x{0,}y"})
@@ -121,5 +150,6 @@ TEST(PatternAnalysis, LineFeedsLiteralsAlternativesAndFirstBytes)
     for (const char* unsafe : {"(B|)(.*)b", "(a)|b", "a((c|d))", "(?=a).*a", "(?:ab)c", "(*UTF)a", "\\Q(\\E|", "[a|"})
         EXPECT_FALSE(start_shortcuts_safe(unsafe)) << unsafe;
 }
+
 }  // namespace
 }  // namespace program

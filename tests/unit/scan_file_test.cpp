@@ -275,8 +275,9 @@ TEST_P(EveryRoadFindsTheLines, OfTheTable)
 INSTANTIATE_TEST_SUITE_P(Cases, EveryRoadFindsTheLines, testing::ValuesIn(lines_cases()),
                          [](const testing::TestParamInfo<LinesCase>& info) { return info.param.name; });
 
-// Each case through every road that can take it.
-TEST(ScanFile, EveryRoadGivesTheSameAnswer)
+// Every road that can take the pattern gives the same answer: alternatives
+// and other patterns across pieces of one size.
+TEST(ScanFile, EveryRoadAgreesOnAlternativesInEqualPieces)
 {
     TempDir t;
     // A few top-level alternatives, each with a known first byte, in pieces of one size.
@@ -296,8 +297,12 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
             }
         }
     }
+}
 
-    // Literals in text with punctuation, with every kind of line end.
+// Literals in text with punctuation, with every kind of line end, kept and deleted.
+TEST(ScanFile, EveryRoadAgreesOnLiteralsWithPunctuationAndLineEnds)
+{
+    TempDir t;
     const std::string text =
         "Hello, World!\nHel-lo World\nhello world.\nHELLO...WORLD\nHello Worl\n"
         "x, He,llo W!orld, y\nHelloWorld\n" +
@@ -322,8 +327,12 @@ TEST(ScanFile, EveryRoadGivesTheSameAnswer)
     EXPECT_TRUE(scan("Hello,", ScanOptions{.ignore_punctuation = true}, texts).results.empty());
     EXPECT_EQ(scan("Hello,", ScanOptions{.ignore_punctuation = true}, texts).errors, 0);
     EXPECT_EQ(scan("Hello,", ScanOptions{.ignore_punctuation = true}, {t.write("bad.txt", "Hello\n\xff\n")}).errors, 1);
+}
 
-    // Line ends, characters and undecodable bytes split between reads.
+// Line ends, characters and undecodable bytes split between reads.
+TEST(ScanFile, EveryRoadAgreesWhereReadsSplitLinesAndCharacters)
+{
+    TempDir t;
     const std::vector<std::string> pieces{
         "Hello, World!\r\nsecond line\r\nhello again",
         "a hello\rb\r\rhello\r",
