@@ -48,6 +48,29 @@ Mywin::~Mywin()
     DestroyChildren();
 }
 
+wxPanel* Mywin::open_secondary_screen()
+{
+    drop_secondary_screen();
+    panel->Hide();
+    panel2 = new_screen_panel(this);
+    return panel2;
+}
+
+void Mywin::show_screen(wxPanel* screen, ScreenRow* row, wxWindow* focus, const platform::RowSpeech& speech)
+{
+    set_screen_row(screen, row);
+    platform::name_for_screen_readers(screen, speech);
+    showpanel(screen);
+    focus->SetFocus();
+}
+
+void Mywin::back_to_form()
+{
+    drop_secondary_screen();
+    showpanel(panel);
+    t2->SetFocus();
+}
+
 void Mywin::showpanel(wxPanel* p)
 {
     p->Show();

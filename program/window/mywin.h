@@ -13,18 +13,19 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "platform/accessibility.h"
 #include "scanning/match_clock.h"
 
 namespace program {
 
 class Scanner;
+class ScreenRow;
 
 class Mywin : public wxFrame {
 public:
     Mywin(wxWindow* parent, const wxString& title);
     ~Mywin() override;
 
-    void showpanel(wxPanel* panel);
     void endit(wxCommandEvent& event);
 
     void mainscreen();  // search form
@@ -68,6 +69,18 @@ public:
     ScanClock scan_clock;              // where the scan reads the time: the steady clock unless a test sets one
 
 private:
+    // Every screen is opened, shown and left through these. A secondary
+    // screen (waiting, scan, results) takes the place of the one shown: the
+    // form hidden, the secondary screen before it dropped; its panel is `panel2`.
+    wxPanel* open_secondary_screen();
+    // Gives `screen` its row, names its controls (and its lists' rows, by
+    // `speech`) for screen readers, shows it, fitted to the display, and puts
+    // the focus on `focus`.
+    void show_screen(wxPanel* screen, ScreenRow* row, wxWindow* focus, const platform::RowSpeech& speech = {});
+    // Back to the search form: the secondary screen dropped, the focus in the search field.
+    void back_to_form();
+    // Shows a screen's panel, the window fitted to it and centred.
+    void showpanel(wxPanel* panel);
     // Destroys the secondary screen shown now, if any, and forgets its panel
     // and controls, so that no member refers to a destroyed window.
     void drop_secondary_screen();

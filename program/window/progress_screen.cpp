@@ -2,7 +2,6 @@
 // and the 250 ms timer whose ticks scan one file each.
 #include <wx/stattext.h>
 
-#include "platform/accessibility.h"
 #include "scanning/scan_file.h"
 #include "window/mywin.h"
 #include "window/screen_layout.h"
@@ -12,9 +11,7 @@ namespace program {
 
 void Mywin::searchscreen()
 {
-    drop_secondary_screen();  // the waiting screen
-    auto* p = new_screen_panel(this);
-    panel2 = p;
+    wxPanel* p = open_secondary_screen();  // in place of the waiting screen
     wxg::g.errors = 0;
     scanner.reset();  // the next tick compiles this search's pattern
     auto* row = new ScreenRow();
@@ -31,12 +28,9 @@ void Mywin::searchscreen()
     progress->Bind(wxEVT_KEY_DOWN, &Mywin::ppress, this);
     t4->Bind(wxEVT_CHAR_HOOK, &Mywin::ppress, this);
 
-    set_screen_row(p, row);
-    platform::name_for_screen_readers(p);
-    showpanel(p);
+    show_screen(p, row, progress);
     replace_timer(&Mywin::handle_search);
     timer->Start(250);
-    progress->SetFocus();
 }
 
 void Mywin::ppress(wxKeyEvent& event)

@@ -6,7 +6,6 @@
 #include <wx/button.h>
 
 #include "core/diagnostic.h"
-#include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "log/log_format.h"
 #include "window/virtual_list.h"
@@ -38,9 +37,7 @@ void size_result_lists(wxListView* files, wxListView* lines, int form_width)
 
 void Mywin::display_results()
 {
-    auto* p = new_screen_panel(this);
-    drop_secondary_screen();  // the scan screen
-    panel2 = p;
+    wxPanel* p = open_secondary_screen();  // in place of the scan screen
     auto* row = new ScreenRow();
     const auto& results = wxg::g.results;
 
@@ -78,17 +75,14 @@ void Mywin::display_results()
         info1->Focus(0);
         info1->Select(0);
     }
-    set_screen_row(p, row);
     // A row of the file list is heard with the line it stands for, so that a
     // file's rows are told apart ("apple.txt, line 3").
-    platform::name_for_screen_readers(p, [this, &results](const wxListCtrl& list, long i) {
+    show_screen(p, row, info1, [this, &results](const wxListCtrl& list, long i) {
         const wxString text = list.GetItemText(i);
         if (&list != info1) return text;
         return text +
                wxString::Format(", line %lld", static_cast<long long>(results[static_cast<std::size_t>(i)].number));
     });
-    showpanel(p);
-    info1->SetFocus();
 }
 
 void Mywin::change1(wxListEvent&)
@@ -122,11 +116,9 @@ void Mywin::acti(wxListEvent&)
 
 void Mywin::goback(wxCommandEvent&)
 {
-    drop_secondary_screen();
+    back_to_form();  // the lists that show the results go first
     wxg::g.filepos = -1;
     wxg::g.results.clear();  // a new, empty list: its memory goes back to the system
-    showpanel(panel);
-    t2->SetFocus();
 }
 
 }  // namespace program

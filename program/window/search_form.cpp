@@ -8,7 +8,6 @@
 #include <wx/stattext.h>
 
 #include "core/diagnostic.h"
-#include "platform/accessibility.h"
 #include "platform/chooser.h"
 #include "platform/labels.h"
 #include "window/mywin.h"
@@ -53,10 +52,7 @@ void Mywin::mainscreen()
     exit_button->Bind(wxEVT_BUTTON, &Mywin::endit, this);
     add_to_row(row, exit_button);
 
-    set_screen_row(panel, row);
-    platform::name_for_screen_readers(panel);
-    showpanel(panel);
-    t2->SetFocus();
+    show_screen(panel, row, t2);
 }
 
 void Mywin::browse(wxCommandEvent&)

@@ -2,7 +2,6 @@
 // 250 ms until the worker publishes the end of the collection.
 #include <wx/msgdlg.h>
 
-#include "platform/accessibility.h"
 #include "window/mywin.h"
 #include "window/screen_layout.h"
 #include "window/wxg.h"
@@ -11,18 +10,13 @@ namespace program {
 
 void Mywin::wait_for_complete()
 {
-    auto* p = new_screen_panel(this);
-    panel2 = p;
-    panel->Hide();
+    wxPanel* p = open_secondary_screen();
     auto* row = new ScreenRow();
     t3 = new wxTextCtrl(p, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     t3->SetName("Currently compiling.");
-    t3->SetFocus();
     t3->WriteText("Compiling files...");
     add_to_row(row, t3);
-    set_screen_row(p, row);
-    platform::name_for_screen_readers(p);
-    showpanel(p);
+    show_screen(p, row, t3);
     replace_timer(&Mywin::handle_wait);
     timer->Start(250);
 }
@@ -51,9 +45,7 @@ void Mywin::handle_wait(wxTimerEvent&)
         return;
     }
     wxMessageBox("No files found.", "Error.", wxOK | wxICON_INFORMATION);
-    drop_secondary_screen();
-    showpanel(panel);
-    t2->SetFocus();
+    back_to_form();
 }
 
 }  // namespace program

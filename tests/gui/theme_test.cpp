@@ -110,11 +110,13 @@ protected:
                 !dynamic_cast<wxButton*>(child) && !dynamic_cast<wxListCtrl*>(child))
                 continue;
             ++labels;
-            // Until the display has drawn it, a label is all one colour.
+            // Until the display has drawn it, a control is all one colour, or
+            // partly the black of a window not yet drawn: look again until it
+            // reads or the wait is over, and judge the last look.
             Seen s;
             (void)wait_for("the label drawn", [&] {
                 s = seen(child);
-                return s.contrast() > 1.0;
+                return s.contrast() >= program::readable_contrast;
             });
             std::ostringstream colours;
             colours << "text " << int(s.text.r) << "," << int(s.text.g) << "," << int(s.text.b) << " on "
