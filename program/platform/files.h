@@ -1,6 +1,5 @@
-// The platform's file system as the rest of the system sees it: separator,
-// link-following tests, unsorted directory listing and whole-file reads.
-// The only place besides the other platform files that knows the OS.
+// The platform's file system as the rest of the system sees it: separator, link-following tests,
+// unsorted directory listings, a file read a piece at a time, and safe standard streams.
 #pragma once
 
 #include <cstddef>

@@ -45,7 +45,8 @@ struct ScanOptions {
     std::optional<BufferSearch> buffer_search{};
 };
 
-// The options a scan of this machine uses: its default encoding.
+// The options of a scan on this machine: those given, and the system's default
+// text encoding.
 ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool one);
 
 // What the scan of every file reads: the options, the pattern compiled and

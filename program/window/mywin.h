@@ -1,5 +1,5 @@
-// Mywin: the single top-level window. It carries every screen and every event
-// handler of the application as its methods; the screens live beside their logic.
+// Mywin: the single top-level window. Every screen and event handler of the
+// application is one of its methods, each screen in a file of its own under window/.
 #pragma once
 
 #include <memory>
