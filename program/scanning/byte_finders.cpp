@@ -1,15 +1,11 @@
-// The byte finders, each vector loop by the kernel it is given: bytewise
-// everywhere, SSE2 here, AVX2 in byte_finders_avx2.cpp.
+// The byte finders: each runs the vector loop of the kernel it is given
+// over whole blocks, and finishes the rest a byte at a time.
 #include "scanning/byte_finders.h"
 
 #include <algorithm>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
-#include "scanning/byte_finders_avx2.h"
+#include "scanning/kernel_loops.h"
 
 namespace program {
 namespace {
@@ -37,44 +33,12 @@ std::size_t rarest_byte(std::string_view literal, bool fold, std::size_t besides
     return rarest;
 }
 
-#ifdef __SSE2__
-// Skips the starts in p[0, n) where a match of a literal cannot begin: the
-// two bytes at r1 and r2 after it must be c1 or C1 and c2 or C2. Sixteen
-// starts at a time while whole blocks remain; returns the first start that
-// passes, or the first it could not look at.
-std::size_t skip_to_pair_sse2(const char* p, std::size_t n, std::size_t r1, unsigned char c1, unsigned char C1,
-                              std::size_t r2, unsigned char c2, unsigned char C2)
+// The first start in p[0, n) where `pair` stands, or else the first the
+// kernel's loop could not look at; a kernel without loops looks at none.
+std::size_t skip_to_pair(Kernel kernel, const char* p, std::size_t n, const BytePair& pair)
 {
-    const std::size_t reach = std::max(r1, r2) + 16;
-    const __m128i a = _mm_set1_epi8(static_cast<char>(c1)), A = _mm_set1_epi8(static_cast<char>(C1));
-    const __m128i b = _mm_set1_epi8(static_cast<char>(c2)), B = _mm_set1_epi8(static_cast<char>(C2));
-    std::size_t i = 0;
-    for (; i + reach <= n; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + r1));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + r2));
-        const __m128i both = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, A)),
-                                           _mm_or_si128(_mm_cmpeq_epi8(y, b), _mm_cmpeq_epi8(y, B)));
-        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
-    return i;
-}
-#endif
-
-// skip_to_pair by the kernel: the starts it looked at and let pass, by the
-// same rule; a kernel without a loop of its own looks at none.
-std::size_t skip_to_pair(Kernel kernel, const char* p, std::size_t n, std::size_t r1, unsigned char c1,
-                         unsigned char C1, std::size_t r2, unsigned char c2, unsigned char C2)
-{
-    switch (kernel) {
-#ifdef __SSE2__
-    case Kernel::sse2: return skip_to_pair_sse2(p, n, r1, c1, C1, r2, c2, C2);
-#endif
-#ifdef TILVO_HAVE_AVX2_KERNEL
-    case Kernel::avx2: return skip_to_pair_avx2(p, n, r1, c1, C1, r2, c2, C2);
-#endif
-    default: return 0;
-    }
+    const KernelLoops* loops = kernel_loops(kernel);
+    return loops ? loops->skip_to_pair(p, n, pair) : 0;
 }
 
 // Whether p holds `bytes`, with ASCII letters of either case when folding.
@@ -126,65 +90,16 @@ Span line_around(const char* data, std::size_t from, std::size_t n, std::size_t 
 std::int64_t count_line_feeds(const char* p, std::size_t n, Kernel kernel)
 {
     std::int64_t count = 0;
-    std::size_t i = 0;
-    switch (kernel) {
-    case Kernel::bytewise: break;
-#ifdef __SSE2__
-    case Kernel::sse2: {
-        const __m128i lf = _mm_set1_epi8('\n');
-        while (i + 16 <= n) {
-            // Up to 255 blocks of 16 bytes per byte-wide tally, then summed.
-            __m128i tally = _mm_setzero_si128();
-            const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
-            for (std::size_t b = 0; b < blocks; ++b, i += 16) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(bytes, lf));
-            }
-            const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
-            count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
-        }
-        break;
-    }
-#endif
-#ifdef TILVO_HAVE_AVX2_KERNEL
-    case Kernel::avx2: count = count_line_feeds_avx2(p, n, i); break;
-#endif
-    default: break;
-    }
+    const KernelLoops* loops = kernel_loops(kernel);
+    std::size_t i = loops ? loops->count_line_feeds(p, n, count) : 0;
     for (; i < n; ++i) count += p[i] == '\n';
     return count;
 }
 
 const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned char b, Kernel kernel)
 {
-    std::size_t i = 0;
-    switch (kernel) {
-    case Kernel::bytewise: break;
-#ifdef __SSE2__
-    case Kernel::sse2: {
-        const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b));
-        for (; i + 32 <= n; i += 32) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
-            const unsigned mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))) |
-                (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(y, va), _mm_cmpeq_epi8(y, vb))) << 16));
-            if (mask != 0) return p + i + static_cast<std::size_t>(__builtin_ctz(mask));
-        }
-        break;
-    }
-#endif
-#ifdef TILVO_HAVE_AVX2_KERNEL
-    case Kernel::avx2: {
-        bool found = false;
-        i = find_either_avx2(p, n, a, b, found);
-        if (found) return p + i;
-        break;
-    }
-#endif
-    default: break;
-    }
-    for (; i < n; ++i)
+    const KernelLoops* loops = kernel_loops(kernel);
+    for (std::size_t i = loops ? loops->find_either(p, n, a, b) : 0; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) == a || static_cast<unsigned char>(p[i]) == b) return p + i;
     return nullptr;
 }
@@ -223,8 +138,9 @@ std::optional<Span> LiteralFinder::find(const char* data, std::size_t n, std::si
     // many false starts: two bytes of the literal are looked at together.
     if (fold_ && length > 1 && kernel_ != Kernel::bytewise) {
         const std::size_t last = n - length;  // the last place a match may start
+        const BytePair pair{rare_, lower_, upper_, rare2_, lower2_, upper2_};
         for (std::size_t at = offset; at <= last; ++at) {
-            at += skip_to_pair(kernel_, data + at, n - at, rare_, lower_, upper_, rare2_, lower2_, upper2_);
+            at += skip_to_pair(kernel_, data + at, n - at, pair);
             if (at > last) break;
             if (matches_at(data + at)) return found(at);
         }

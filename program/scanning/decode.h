@@ -2,7 +2,6 @@
 // universal line ends turned into LF, punctuation optionally deleted. No I/O.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,14 +9,10 @@
 #include <string_view>
 
 #include "core/read_buffer.h"
+#include "scanning/drop_set.h"
 #include "scanning/utf8_check.h"
 
 namespace program {
-
-using DropTable = std::array<bool, 256>;  // true for each byte to delete
-
-// A table that marks every byte of `bytes`.
-DropTable drop_table(std::string_view bytes);
 
 struct Decoded {
     std::string_view text;
@@ -33,11 +28,11 @@ Decoded as_they_stand(const char* data, std::size_t n, const CheckedText& checke
 
 // Checks that data[0, n) is strict UTF-8 (no overlong forms, no surrogates,
 // nothing past U+10FFFF), turns CR LF and lone CR into one LF, and deletes
-// the bytes marked in `drop` (null: none). Returns the text (`data` itself
+// the bytes of `drop` (null: none). Returns the text (`data` itself
 // when nothing changes, otherwise the start of `scratch`) with its count of
 // line feeds, and where the `watch` bytes stand in it. Fails when the bytes
 // are not UTF-8.
-[[nodiscard]] Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropTable* drop,
+[[nodiscard]] Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropSet* drop,
                                                ReadBuffer& scratch, Kernel kernel = best_kernel(),
                                                std::optional<WatchedBytes> watch = std::nullopt);
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define TILVO_HAVE_AVX2_KERNEL 1  // files built with -mavx2 provide the AVX2 loops
+#define TILVO_HAVE_AVX2_KERNEL 1  // kernel_avx2.cpp, built with -mavx2, provides the AVX2 loops
 #endif
 
 namespace program {

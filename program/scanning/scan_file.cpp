@@ -23,7 +23,7 @@ constexpr std::size_t search_window = 32 * 1024;
 
 ScanSetup make_setup(std::string_view pattern, ScanOptions options, std::string_view punctuation)
 {
-    DropTable drop = drop_table(punctuation);
+    DropSet drop(punctuation);
     PlannedSearch planned = plan_search(pattern,
                                         {.ignore_case = options.ignore_case,
                                          .ignore_punctuation = options.ignore_punctuation,

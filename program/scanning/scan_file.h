@@ -53,7 +53,7 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
 // how it searches.
 struct ScanSetup {
     ScanOptions options;
-    DropTable drop;  // the bytes deleted from each line when punctuation is ignored
+    DropSet drop;  // the bytes deleted from each line when punctuation is ignored
     SearchPlan plan;
     // The matchers the plan compiled (see PlannedSearch).
     Expected<Matcher> matcher;

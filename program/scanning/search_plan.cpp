@@ -11,7 +11,7 @@ namespace program {
 namespace {
 
 // `literal` with any run of the dropped bytes allowed between its bytes.
-std::string spaced_literal(std::string_view literal, const DropTable& drop)
+std::string spaced_literal(std::string_view literal, const DropSet& drop)
 {
     auto hex = [](unsigned char c) {
         static constexpr char digits[] = "0123456789abcdef";
@@ -19,7 +19,7 @@ std::string spaced_literal(std::string_view literal, const DropTable& drop)
     };
     std::string dropped = "[";
     for (int c = 0; c < 256; ++c)
-        if (drop[c]) dropped += hex(static_cast<unsigned char>(c));
+        if (drop.drops(static_cast<unsigned char>(c))) dropped += hex(static_cast<unsigned char>(c));
     dropped += "]*+";
     std::string pattern;
     for (std::size_t i = 0; i < literal.size(); ++i) {
@@ -31,7 +31,7 @@ std::string spaced_literal(std::string_view literal, const DropTable& drop)
 
 }  // namespace
 
-PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropTable& drop)
+PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropSet& drop)
 {
     SearchPlan plan;
     auto matcher = Matcher::make(pattern, options.ignore_case, options.limits, options.buffer_search);
@@ -41,9 +41,9 @@ PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, 
     bool as_read = false;
     std::optional<Matcher> spaced_finder;
     if (const auto literal = matcher ? literal_of(pattern) : std::nullopt) {
-        const bool holds_dropped =
-            options.ignore_punctuation &&
-            std::any_of(literal->begin(), literal->end(), [&](char c) { return drop[static_cast<unsigned char>(c)]; });
+        const bool holds_dropped = options.ignore_punctuation &&
+                                   std::any_of(literal->begin(), literal->end(),
+                                               [&](char c) { return drop.drops(static_cast<unsigned char>(c)); });
         if (!options.ignore_punctuation) {
             as_read = !literal->empty() && literal->find_first_of("\r\n") == std::string::npos && buffer_safe;
         } else if (holds_dropped) {
@@ -81,7 +81,7 @@ PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, 
     return {std::move(plan), std::move(matcher), std::move(spaced_finder)};
 }
 
-std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropTable& drop)
+std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropSet& drop)
 {
     std::vector<SearchPlan> plans;
     for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {

@@ -68,10 +68,10 @@ struct PlannedSearch {
 };
 
 // The plan for `pattern`; `drop` marks the bytes deleted with punctuation.
-PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropTable& drop);
+PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropSet& drop);
 
 // Every plan the pattern allows with these options, each road with each way
 // of searching a buffer it can take (the options' own road and way aside).
-std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropTable& drop);
+std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropSet& drop);
 
 }  // namespace program

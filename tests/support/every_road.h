@@ -49,7 +49,7 @@ inline std::vector<RoadChoice> every_road(const std::string& pattern, const Scan
     std::vector<RoadChoice> choices;
     const PlanOptions matching{
         .ignore_case = base.ignore_case, .ignore_punctuation = base.ignore_punctuation, .limits = base.limits};
-    for (const SearchPlan& plan : every_plan(pattern, matching, drop_table(program::punctuation_set()))) {
+    for (const SearchPlan& plan : every_plan(pattern, matching, DropSet(program::punctuation_set()))) {
         ScanOptions o = base;
         o.road = plan.road;
         o.buffer_search = plan.finding_search();

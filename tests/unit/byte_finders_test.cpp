@@ -1,5 +1,5 @@
 // The byte finders, each through every kernel the processor runs: line feeds
-// counted over a table of texts, line ends found, either of two bytes and the
+// counted over a table of texts (each after every padding), line ends found, either of two bytes and the
 // literal finder against plain loops over random buffers from every offset,
 // and the literal finder against the regex engine.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "scanning/byte_finders.h"
 #include "scanning/matcher.h"
+#include "support/padding.h"
 #include "support/printers.h"
 
 namespace program {
@@ -33,9 +34,11 @@ class CountLineFeeds : public testing::TestWithParam<CountCase> {};
 
 TEST_P(CountLineFeeds, ThroughEveryKernel)
 {
-    for (const Kernel kernel : available_kernels())
-        EXPECT_EQ(count_line_feeds(GetParam().text.data(), GetParam().text.size(), kernel), GetParam().line_feeds)
-            << kernel_name(kernel);
+    testing_support::for_each_padding(GetParam().text, 'x', [](const std::string& text, std::size_t pad) {
+        for (const Kernel kernel : available_kernels())
+            EXPECT_EQ(count_line_feeds(text.data(), text.size(), kernel), GetParam().line_feeds)
+                << kernel_name(kernel) << ", after " << pad << " bytes";
+    });
 }
 
 std::string every_third_a_line_feed(std::size_t n)

@@ -1,11 +1,12 @@
 // Decoding: strict UTF-8, universal line ends and punctuation deletion,
-// through every kernel the processor runs.
+// through every kernel the processor runs, each row after every padding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "core/punctuation.h"
 #include "scanning/decode.h"
+#include "support/padding.h"
 #include "support/printers.h"
 
 namespace program {
@@ -17,7 +18,7 @@ using testing_support::kernel_name;
 // same, which is returned.
 std::optional<std::string> normalise(std::string bytes, bool drop_punctuation)
 {
-    const DropTable table = drop_table(program::punctuation_set());
+    const DropSet table(program::punctuation_set());
     std::optional<std::optional<std::string>> first;
     for (const Kernel kernel : available_kernels()) {
         ReadBuffer scratch;
@@ -52,7 +53,11 @@ class DecodeTable : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTable, Normalises)
 {
-    EXPECT_EQ(normalise(GetParam().input, GetParam().drop), GetParam().expected);
+    testing_support::for_each_padding(GetParam().input, 'a', [](const std::string& text, std::size_t pad) {
+        const auto& expected = GetParam().expected;
+        EXPECT_EQ(normalise(text, GetParam().drop), expected ? std::string(pad, 'a') + *expected : expected)
+            << "after " << pad << " bytes";
+    });
 }
 
 // Long enough inputs also pass through the eight-bytes-at-a-time path.

@@ -33,7 +33,7 @@ class SearchPlanTable : public testing::TestWithParam<PlanCase> {};
 TEST_P(SearchPlanTable, NamesTheRoadAndTheWays)
 {
     const PlanCase& c = GetParam();
-    const PlannedSearch planned = plan_search(c.pattern, c.options, drop_table(punctuation_set()));
+    const PlannedSearch planned = plan_search(c.pattern, c.options, DropSet(punctuation_set()));
     const SearchPlan& plan = planned.plan;
     EXPECT_EQ(plan.road, c.road);
     EXPECT_EQ(plan.buffer_search, c.buffer_search);
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchPlanTable,
 // the fastest plan is among them.
 TEST(SearchPlan, EveryPlanIsOneThePlannerGives)
 {
-    const DropTable drop = drop_table(punctuation_set());
+    const DropSet drop(punctuation_set());
     for (const char* pattern : {"Holmes", "Holmes|Watson", "Sher[a-z]?ock", "[^x]y", "Mr\\.", "e"}) {
         for (const PlanOptions& options : {kept, deleted}) {
             const std::vector<SearchPlan> plans = every_plan(pattern, options, drop);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scanning/decode.h"
+#include "support/padding.h"
 #include "support/printers.h"
 
 namespace program {
@@ -17,7 +18,8 @@ using testing_support::kernel_name;
 
 // The check that lets CR LF text be searched as it stands: line feeds
 // counted, CRs noted, and a CR without an LF after it found wherever it is
-// (the vector loop, its last byte, the bytewise tail), whatever was expected.
+// (the vector loop, its last byte, the bytewise tail), whatever was expected,
+// and after every padding.
 TEST(CheckText, NotesCrsAndLoneOnes)
 {
     struct Case {
@@ -52,16 +54,19 @@ TEST(CheckText, NotesCrsAndLoneOnes)
     all.push_back({"many_line_feeds", std::string(20000, '\n'), 20000, false, false});
     for (const Kernel kernel : available_kernels()) {
         for (const Case& c : all) {
-            for (const bool expect : {false, true}) {
-                SCOPED_TRACE(std::string(c.name) + ", " + kernel_name(kernel) + (expect ? ", expecting CRs" : ""));
-                const auto got = check_text(c.text.data(), c.text.size(), expect, kernel);
-                ASSERT_TRUE(got.has_value());
-                EXPECT_EQ(got->line_feeds, c.line_feeds);
-                EXPECT_EQ(got->carriage_returns, c.crs);
-                if (c.crs) {
-                    EXPECT_EQ(got->lone_carriage_return, c.lone);
+            testing_support::for_each_padding(c.text, 'a', [&](const std::string& text, std::size_t pad) {
+                for (const bool expect : {false, true}) {
+                    SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(pad) + " bytes, " +
+                                 kernel_name(kernel) + (expect ? ", expecting CRs" : ""));
+                    const auto got = check_text(text.data(), text.size(), expect, kernel);
+                    ASSERT_TRUE(got.has_value());
+                    EXPECT_EQ(got->line_feeds, c.line_feeds);
+                    EXPECT_EQ(got->carriage_returns, c.crs);
+                    if (c.crs) {
+                        EXPECT_EQ(got->lone_carriage_return, c.lone);
+                    }
                 }
-            }
+            });
         }
         EXPECT_FALSE(check_text("ok \xff", 4, false, kernel).has_value()) << kernel_name(kernel);
         const std::string late = std::string(5000, 'a') + "\xff";
