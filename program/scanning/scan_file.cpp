@@ -24,15 +24,8 @@ constexpr std::size_t search_window = 32 * 1024;
 ScanSetup make_setup(std::string_view pattern, ScanOptions options, std::string_view punctuation)
 {
     DropSet drop(punctuation);
-    PlannedSearch planned = plan_search(pattern,
-                                        {.ignore_case = options.ignore_case,
-                                         .ignore_punctuation = options.ignore_punctuation,
-                                         .limits = options.limits,
-                                         .road = options.road,
-                                         .buffer_search = options.buffer_search},
-                                        drop);
-    return ScanSetup{std::move(options), drop, std::move(planned.plan), std::move(planned.matcher),
-                     std::move(planned.spaced_finder)};
+    PlannedSearch search = plan_search(pattern, options.matching, drop);
+    return ScanSetup{std::move(options), drop, std::move(search)};
 }
 
 }  // namespace
@@ -40,8 +33,8 @@ ScanSetup make_setup(std::string_view pattern, ScanOptions options, std::string_
 ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool one)
 {
     ScanOptions options;
-    options.ignore_case = ignore_case;
-    options.ignore_punctuation = ignore_punctuation;
+    options.matching.ignore_case = ignore_case;
+    options.matching.ignore_punctuation = ignore_punctuation;
     options.one = one;
     options.encoding = platform::default_encoding();
     return options;
@@ -85,7 +78,7 @@ public:
         if (!opened_) {
             opened_ = true;
             if (auto opened = reader_.open(path_); !opened) return opened;
-            matching_ = !setup_.plan.matches_nothing;
+            matching_ = !setup_.search.plan.matches_nothing;
         }
         for (;;) {
             if (piece_) {
@@ -127,9 +120,9 @@ private:
     // pattern's; none line by line or for a rejected pattern.
     Matcher* hit_finder(PieceForm form)
     {
-        if (setup_.plan.road == Road::line_by_line || !setup_.matcher) return nullptr;
-        if (form == PieceForm::as_read && setup_.spaced_finder) return &*setup_.spaced_finder;
-        return &*setup_.matcher;
+        if (setup_.search.plan.road == Road::line_by_line || !setup_.search.matcher) return nullptr;
+        if (form == PieceForm::as_read && setup_.search.spaced_finder) return &*setup_.search.spaced_finder;
+        return &*setup_.search.matcher;
     }
 
     // Whole lines decoded, and how far matching has got in them.
@@ -163,17 +156,17 @@ private:
         // looked for while the text is checked, so that the search can
         // leave out the lines before the first and after the last.
         auto watch = [&](const Matcher* finder) { return matching_ && finder ? finder->hit_bytes() : std::nullopt; };
-        if (setup_.plan.road == Road::literal_as_read) {
+        if (setup_.search.plan.road == Road::literal_as_read) {
             const auto checked = check_text(data, n, crs_seen_, best_kernel(), watch(hit_finder(PieceForm::as_read)));
             if (!checked) return reader_.not_text();
             crs_seen_ = checked->carriage_returns;
             if (!checked->lone_carriage_return) {
                 as_read = true;
-                if (options_.ignore_punctuation || checked->carriage_returns) storing = Storing::rewritten;
+                if (options_.matching.ignore_punctuation || checked->carriage_returns) storing = Storing::rewritten;
                 decoded = as_they_stand(data, n, *checked);
             }
         }
-        const bool dropping = options_.ignore_punctuation && !as_read;
+        const bool dropping = options_.matching.ignore_punctuation && !as_read;
         if (!as_read) {
             auto normalised = normalise_text(data, n, dropping ? &setup_.drop : nullptr, clean_, best_kernel(),
                                              watch(hit_finder(PieceForm::normalised)));
@@ -201,7 +194,7 @@ private:
     Progress match_piece()
     {
         Piece& piece = *piece_;
-        if (!matching_ || !setup_.matcher) return Progress::done;
+        if (!matching_ || !setup_.search.matcher) return Progress::done;
         clock_.matching_from(clock_.now());
         LineNumbers numbers = numbers_;  // a copy of its own keeps the search fast
         auto matched = match_lines(piece, numbers);
@@ -211,7 +204,7 @@ private:
             return Progress::paused;
         }
         if (matched && piece.empty_last_line && matching_) {
-            const auto found = setup_.matcher->search_line("", 0);
+            const auto found = setup_.search.matcher->search_line("", 0);
             if (!found)
                 note_failure(found.error());
             else if (*found)
@@ -231,7 +224,7 @@ private:
     {
         const char* data = piece.decoded.text.data();
         const std::size_t n = piece.decoded.text.size();
-        if (setup_.plan.road == Road::line_by_line)
+        if (setup_.search.plan.road == Road::line_by_line)
             return match_each_line(data, piece.pos, n, numbers, piece.storing, true);
         if (piece.watched.start >= piece.watched.end) return Progress::done;
 
@@ -279,7 +272,7 @@ private:
             bool hit = kind == LineMatchKind::confirmed && span.end <= to;
             if (piece.storing == Storing::rewritten) line = rewritten(line);
             if (!hit) {
-                const auto again = setup_.matcher->search_line(line.data(), line.size());
+                const auto again = setup_.search.matcher->search_line(line.data(), line.size());
                 if (!again) note_failure(again.error());
                 hit = again && *again;
             }
@@ -306,7 +299,7 @@ private:
             const std::size_t end = line_end(data, to, pos);
             std::string_view line(data + pos, end - pos);
             if (storing == Storing::rewritten) line = rewritten(line);
-            const auto found = setup_.matcher->search_line(line.data(), line.size());
+            const auto found = setup_.search.matcher->search_line(line.data(), line.size());
             if (!found) {
                 note_failure(found.error());
             } else if (*found) {
@@ -331,7 +324,7 @@ private:
             keep_ = true;
             return {};
         }
-        if (!setup_.matcher) return Failure{"the pattern is not valid: " + setup_.matcher.error().reason};
+        if (!setup_.search.matcher) return Failure{"the pattern is not valid: " + setup_.search.matcher.error().reason};
         keep_ = true;
         if (match_failure_) return *match_failure_;
         return {};
@@ -344,7 +337,8 @@ private:
     std::string_view rewritten(std::string_view line)
     {
         // The line was decoded already: this cannot fail.
-        return normalise_text(line.data(), line.size(), options_.ignore_punctuation ? &setup_.drop : nullptr, line_)
+        return normalise_text(line.data(), line.size(), options_.matching.ignore_punctuation ? &setup_.drop : nullptr,
+                              line_)
             ->text;
     }
 

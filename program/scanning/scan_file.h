@@ -21,8 +21,7 @@
 namespace program {
 
 struct ScanOptions {
-    bool ignore_case = false;
-    bool ignore_punctuation = true;
+    PlanOptions matching;            // how lines match, which decides the plan
     bool one = false;                // at most one result per file
     std::string encoding = "UTF-8";  // the system's default text encoding
     // A longer line fails its file at once: no text has such lines, and a
@@ -38,26 +37,18 @@ struct ScanOptions {
     // Where the bound and the slices of a file read the time.
     ScanClock clock = &std::chrono::steady_clock::now;
     std::size_t read_bytes = 256 * 1024;  // how much is read at a time
-    MatchLimits limits{};
-    // For tests: this road, and this way of searching a buffer, where the
-    // pattern allows them; by default the fastest that do.
-    std::optional<Road> road{};
-    std::optional<BufferSearch> buffer_search{};
 };
 
 // The options of a scan on this machine: those given, and the system's default
 // text encoding.
 ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool one);
 
-// What the scan of every file reads: the options, the pattern compiled and
-// how it searches.
+// What the scan of every file reads: the options, the bytes deleted with
+// punctuation, and the plan with the matchers it compiled.
 struct ScanSetup {
     ScanOptions options;
     DropSet drop;  // the bytes deleted from each line when punctuation is ignored
-    SearchPlan plan;
-    // The matchers the plan compiled (see PlannedSearch).
-    Expected<Matcher> matcher;
-    std::optional<Matcher> spaced_finder;
+    PlannedSearch search;
 };
 
 class FileScan;
@@ -89,7 +80,7 @@ public:
     bool in_file() const { return file_ != nullptr; }
 
     // How this scan searches its files.
-    const SearchPlan& plan() const { return setup_.plan; }
+    const SearchPlan& plan() const { return setup_.search.plan; }
 
 private:
     ScanSetup setup_;

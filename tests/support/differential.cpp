@@ -18,8 +18,8 @@ namespace {
 ScanOptions scan_options(ReferenceOptions o)
 {
     ScanOptions options;
-    options.ignore_case = o.ignore_case;
-    options.ignore_punctuation = o.ignore_punctuation;
+    options.matching.ignore_case = o.ignore_case;
+    options.matching.ignore_punctuation = o.ignore_punctuation;
     options.one = o.one;
     return options;
 }

@@ -47,18 +47,17 @@ inline std::vector<RoadChoice> every_road(const std::string& pattern, const Scan
 {
     if (reads.empty()) reads = {3, 7, base.read_bytes};
     std::vector<RoadChoice> choices;
-    const PlanOptions matching{
-        .ignore_case = base.ignore_case, .ignore_punctuation = base.ignore_punctuation, .limits = base.limits};
-    for (const SearchPlan& plan : every_plan(pattern, matching, DropSet(program::punctuation_set()))) {
+    for (const SearchPlan& plan : every_plan(pattern, base.matching, DropSet(program::punctuation_set()))) {
         ScanOptions o = base;
-        o.road = plan.road;
-        o.buffer_search = plan.finding_search();
+        o.matching.road = plan.road;
+        o.matching.buffer_search = plan.finding_search();
         for (const std::size_t read : reads) {
             o.read_bytes = read;
-            choices.push_back(
-                {o, std::string(name(plan.road)) + " with " + name(plan.finding_search()) + ", reading " +
-                        std::to_string(read) + " bytes at a time" + (base.ignore_case ? ", ignoring case" : "") +
-                        (base.ignore_punctuation ? ", without punctuation" : "") + (base.one ? ", one per file" : "")});
+            choices.push_back({o, std::string(name(plan.road)) + " with " + name(plan.finding_search()) + ", reading " +
+                                      std::to_string(read) + " bytes at a time" +
+                                      (base.matching.ignore_case ? ", ignoring case" : "") +
+                                      (base.matching.ignore_punctuation ? ", without punctuation" : "") +
+                                      (base.one ? ", one per file" : "")});
         }
     }
     return choices;
