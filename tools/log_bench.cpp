@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "core/result_list.h"
-#include "platform/desktop.h"
-#include "log/log_format.h"
+#include "log/log_file.h"
 
 int main(int argc, char** argv)
 {
@@ -32,14 +31,7 @@ int main(int argc, char** argv)
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        auto created = program::platform::create_file(out);
-        if (!created) return 1;
-        auto file = std::move(*created);
-        std::tm when{};
-        const std::string head = program::log_head(when);
-        if (std::fwrite(head.data(), 1, head.size(), file.get()) != head.size() ||
-            !program::write_log_body(file.get(), results).has_value() || std::fclose(file.release()) != 0)
-            return 1;
+        if (!program::write_log_file(out, results, std::tm{})) return 1;
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());

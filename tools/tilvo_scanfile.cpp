@@ -68,7 +68,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("Search complete! %ld scanned, %ld errors and %zu results.\n", files, errors, results.size());
+    std::printf("%s\n", program::search_summary(files, errors, static_cast<std::int64_t>(results.size())).c_str());
     // Leave without taking the results apart one by one: the system frees
     // the whole process at once, and that is not the engine's work to time.
     std::_Exit(std::fflush(stdout) == 0 ? 0 : 1);

@@ -52,7 +52,13 @@ std::string log_head(const std::tm& local_time)
            make({Text{L"Run at: "}, Text{std::wstring_view(when, n)}, Text{L"\n"}});
 }
 
-Expected<void> write_log_body(std::FILE* out, const ResultList& results)
+std::string search_summary(std::int64_t scanned, std::int64_t errors, std::int64_t results)
+{
+    return make({Text{L"Search complete! "}, scanned, Text{L" scanned, "}, errors, Text{L" errors and "}, results,
+                 Text{L" results."}});
+}
+
+Expected<void> write_log_body(std::FILE* out, const ResultList& results, std::string_view head)
 {
     // The lines are joined as make joins them, straight into one buffer that
     // goes out a megabyte at a time: a call of make, or a growing string, per
@@ -62,11 +68,13 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results)
     std::size_t used = 0;
     std::optional<Failure> failed;
     const ResultView* entry = nullptr;  // the one being put, for the failure's words
+    bool heading = !head.empty();       // a head longer than the buffer is being put
     auto write = [&](const char* bytes, std::size_t n) {
         if (failed || std::fwrite(bytes, 1, n, out) == n) return;
         const std::string what =
-            entry ? "the entries up to line " + std::to_string(entry->number) + " of " + std::string(entry->path)
-                  : std::string(results.empty() ? "the number of results" : "the last entries");
+            entry     ? "the entries up to line " + std::to_string(entry->number) + " of " + std::string(entry->path)
+            : heading ? std::string("the head")
+                      : std::string(results.empty() ? "the number of results" : "the last entries");
         failed = Failure{"writing " + what + " failed: " + std::strerror(errno)};
     };
     auto flush = [&] {
@@ -84,6 +92,8 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results)
         std::memcpy(buffer.get() + used, bytes.data(), bytes.size());
         used += bytes.size();
     };
+    put(head);
+    heading = false;
     put(make({Bytes{"Number of results: "}, static_cast<std::int64_t>(results.size()), Text{L".\n"}}));
     std::string_view last_path;
     bool first = true;  // the first entry's path differs from the last path

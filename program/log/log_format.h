@@ -1,7 +1,8 @@
-// The text of the search log and of the result labels, built with make, and
-// the log's body written to a stream the caller opened. No toolkit here.
+// The text of the search log, of the result labels and of a search's
+// summary, built with make; the log's lines written to a stream. No toolkit.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -29,9 +30,13 @@ LongestLabels longest_labels(const ResultList& results, std::size_t cap);
 // The title line and the "Run at: " line for the given local time.
 std::string log_head(const std::tm& local_time);
 
-// The count line, then for each entry its file line (when the path changes)
-// and its result line, written a megabyte at a time. A failed write stops it,
-// with a failure that says what it was writing and why it failed.
-[[nodiscard]] Expected<void> write_log_body(std::FILE* out, const ResultList& results);
+// `head`, the count line, then for each entry its file line (when the path
+// changes) and its result line, written a megabyte at a time. A failed write
+// stops it, with a failure that says what it was writing and why it failed.
+[[nodiscard]] Expected<void> write_log_body(std::FILE* out, const ResultList& results, std::string_view head = {});
+
+// "Search complete! N scanned, N errors and N results.": what a finished
+// search says of its files and results.
+std::string search_summary(std::int64_t scanned, std::int64_t errors, std::int64_t results);
 
 }  // namespace program

@@ -1,11 +1,8 @@
 // Desktop services: whether there is a display, the documents folder, the
-// local time, creating a file for raw bytes, and opening a file with its
-// default application.
+// local time, and opening a file with its default application.
 #pragma once
 
-#include <cstdio>
 #include <ctime>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,13 +17,6 @@ bool has_display();
 std::string documents_dir();
 
 std::tm local_time(std::time_t when);
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
-// Creates or empties the file for writing raw bytes.
-[[nodiscard]] Expected<OutputFile> create_file(const std::string& path);
 
 // Starts the default application for the file and returns without waiting.
 // Fails when it cannot be started; a failure of the opener itself is

@@ -39,13 +39,6 @@ std::tm local_time(std::time_t when)
     return local;
 }
 
-Expected<OutputFile> create_file(const std::string& path)
-{
-    OutputFile file(std::fopen(path.c_str(), "wb"));
-    if (!file) return Failure{std::strerror(errno)};
-    return file;
-}
-
 Expected<void> open_with_default_app(const std::string& path)
 {
     if (!is_regular_file(path)) return Failure{"the file no longer exists"};

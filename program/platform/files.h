@@ -1,5 +1,5 @@
 // The platform's file system as the rest of the system sees it: separator, link-following tests,
-// unsorted directory listings, a file read a piece at a time, and safe standard streams.
+// unsorted directory listings, a file read a piece at a time, a file created, and safe standard streams.
 #pragma once
 
 #include <cstddef>
@@ -74,5 +74,14 @@ private:
     int fd_ = -1;
 #endif
 };
+
+// A file opened for writing raw bytes, closed when it goes out of scope
+// (close it by hand where a failed close must be heard).
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
+// Creates or empties the file for writing raw bytes.
+[[nodiscard]] Expected<OutputFile> create_file(const std::string& path);
 
 }  // namespace program::platform

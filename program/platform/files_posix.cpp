@@ -175,6 +175,13 @@ Expected<void> InputFile::open(const std::string& path)
     return {};
 }
 
+Expected<OutputFile> create_file(const std::string& path)
+{
+    OutputFile file(std::fopen(path.c_str(), "wb"));
+    if (!file) return Failure{std::strerror(errno)};
+    return file;
+}
+
 Expected<std::size_t> InputFile::read(char* into, std::size_t n)
 {
     for (;;) {

@@ -112,6 +112,13 @@ Expected<void> InputFile::open(const std::string& path)
     return {};
 }
 
+Expected<OutputFile> create_file(const std::string& path)
+{
+    OutputFile file(_wfopen(native(path).c_str(), L"wb"));
+    if (!file) return Failure{std::strerror(errno)};
+    return file;
+}
+
 Expected<std::size_t> InputFile::read(char* into, std::size_t n)
 {
     const std::size_t got = std::fread(into, 1, n, file_);

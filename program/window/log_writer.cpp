@@ -1,7 +1,5 @@
 // log: the "Write to log." button. Writes the results into the search log in
 // the documents folder, replacing any earlier log, and confirms.
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 
 #include <wx/msgdlg.h>
@@ -9,9 +7,9 @@
 
 #include "core/diagnostic.h"
 #include "core/make.h"
+#include "log/log_file.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
-#include "log/log_format.h"
 #include "window/mywin.h"
 #include "window/wxg.h"
 
@@ -19,30 +17,19 @@ namespace program {
 
 void Mywin::log(wxCommandEvent&)
 {
-    const std::string folder = platform::documents_dir();
     const std::string file =
-        make({Bytes{folder}, Text{platform::path_separator()}, Text{L"Tilvo file Search log.txt"}});
-    auto fail = [&](const std::string& why) {
-        diagnostic("cannot write the search log " + file + ": " + why);
-        return false;
-    };
-    const auto write = [&] {
+        make({Bytes{platform::documents_dir()}, Text{platform::path_separator()}, Bytes{log_file_name}});
+    {
         // A million results take a moment to write: the busy cursor says so.
         const wxBusyCursor busy;
-        auto created = platform::create_file(file);
-        if (!created) return fail(created.error().reason);
-        platform::OutputFile out = std::move(*created);
-        const std::time_t now = std::time(nullptr);
-        const std::tm local = platform::local_time(now);
-        const std::string head = log_head(local);
-        if (std::fwrite(head.data(), 1, head.size(), out.get()) != head.size())
-            return fail(std::string("writing its head failed: ") + std::strerror(errno));
-        if (auto written = write_log_body(out.get(), wxg::g.results); !written) return fail(written.error().reason);
-        if (std::fclose(out.release()) != 0) return fail(std::string("closing it failed: ") + std::strerror(errno));
-        return true;
-    };
-    if (!write()) return;
-    wxMessageBox("Log written successfully! Find it in your documents with the name Tilvo file Search log.txt",
+        const auto written = write_log_file(file, wxg::g.results, platform::local_time(std::time(nullptr)));
+        if (!written) {
+            diagnostic("cannot write the search log " + file + ": " + written.error().reason);
+            return;
+        }
+    }
+    wxMessageBox(wxString::FromUTF8("Log written successfully! Find it in your documents with the name " +
+                                    std::string(log_file_name)),
                  "Success.", wxOK | wxICON_INFORMATION, nullptr);
 }
 

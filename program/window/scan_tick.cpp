@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include "core/diagnostic.h"
+#include "log/log_format.h"
 #include "scanning/scan_file.h"
 #include "window/mywin.h"
 #include "window/wxg.h"
@@ -46,10 +47,8 @@ void Mywin::handle_search(wxTimerEvent&)
     t4->WriteText(wxString::Format("%lld of %lld", static_cast<long long>(g.filepos), static_cast<long long>(total)));
 
     if (g.filepos >= total) {
-        const wxString summary = wxString::Format("Search complete! %lld scanned, %lld errors and %lld results.",
-                                                  static_cast<long long>(total), static_cast<long long>(g.errors),
-                                                  static_cast<long long>(g.results.size()));
-        wxMessageBox(summary, "Search complete.", wxOK | wxICON_INFORMATION);
+        const std::string summary = search_summary(total, g.errors, static_cast<std::int64_t>(g.results.size()));
+        wxMessageBox(wxString::FromUTF8(summary), "Search complete.", wxOK | wxICON_INFORMATION);
         display_results();
         return;
     }

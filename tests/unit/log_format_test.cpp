@@ -1,10 +1,12 @@
-// The search log's bytes and the result labels.
+// The search log's bytes, the result labels, and the log written as a file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include "log/log_file.h"
 #include "log/log_format.h"
 #include "support/printers.h"
+#include "support/temp_dir.h"
 
 namespace program {
 namespace {
@@ -70,6 +72,24 @@ TEST(LogFormat, WorkedExampleByteForByte)
               "a.txt: C:\\work\\notes\\sub\\a.txt\n"
               "  Line 1: milk\n"
               "\n");
+}
+
+// The file holds the head and the body, replacing what was there; each step
+// that fails says so, the close included, where buffered bytes go out last.
+TEST(LogFile, WrittenWholeOrSaysWhichStepFailed)
+{
+    const testing_support::TempDir t;
+    const std::vector<ResultEntry> results{{"/notes/a.txt", 1, "milk\n"}};
+    const std::string file = t.write("log.txt", std::string(10000, 'o'));
+    ASSERT_TRUE(write_log_file(file, program::ResultList(results), monday_4_march_2024_at_0905()).has_value());
+    EXPECT_EQ(testing_support::read_file(file), log_head(monday_4_march_2024_at_0905()) + body(results));
+
+    EXPECT_FALSE(write_log_file(t / "missing/log.txt", program::ResultList(results), {}).has_value());
+#ifndef _WIN32
+    const auto closed = write_log_file("/dev/full", program::ResultList(results), {});
+    ASSERT_FALSE(closed.has_value());
+    EXPECT_EQ(closed.error().reason.rfind("closing it failed: ", 0), 0u) << closed.error().reason;
+#endif
 }
 
 TEST(LogFormat, EdgeCases)

@@ -474,7 +474,7 @@ TEST(ScanFile, SlicesGiveTheWholeFilesAnswer)
         const std::string pattern = prepare_pattern(typed);
         for (const bool one : {false, true}) {
             for (const auto& choice :
-                 testing_support::every_road(pattern, ScanOptions{.one = one}, {4096, 64 * 1024})) {
+                 testing_support::every_road(pattern, ScanOptions{.matching = {}, .one = one}, {4096, 64 * 1024})) {
                 Scanner whole(pattern, choice.options, program::punctuation_set());
                 ResultList expected(1 << 16);
                 ASSERT_TRUE(whole.scan(file, expected).has_value()) << choice.description;
