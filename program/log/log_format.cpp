@@ -23,27 +23,6 @@ std::string result_label(const ResultView& entry)
     return make({Text{L"Line "}, entry.number, Text{L": "}, Bytes{entry.line}});
 }
 
-LongestLabels longest_labels(const ResultList& results, std::size_t cap)
-{
-    std::string_view file;
-    for (std::size_t f = 0; f < results.file_count(); ++f)
-        if (base_name(results.file_path(f)).size() > file.size()) file = base_name(results.file_path(f));
-    auto cut = [cap](std::string label) {
-        std::size_t characters = 0;
-        for (std::size_t i = 0; i < label.size(); ++i) {
-            const bool continuation = (static_cast<unsigned char>(label[i]) & 0xC0) == 0x80;
-            if (!continuation && ++characters > cap) {
-                label.resize(i);
-                break;
-            }
-        }
-        while (!label.empty() && (label.back() == '\n' || label.back() == '\r')) label.pop_back();
-        return label;
-    };
-    return {cut(std::string(file)),
-            results.empty() ? std::string() : cut(result_label(results[results.longest_line()]))};
-}
-
 std::string log_head(const std::tm& local_time)
 {
     wchar_t when[256];

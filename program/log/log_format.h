@@ -19,14 +19,6 @@ std::string_view base_name(std::string_view path);
 // "Line N: " followed by the stored line, byte for byte.
 std::string result_label(const ResultView& entry);
 
-// The longest file name and the longest result label (by their bytes),
-// each cut to `cap` characters and without a final line end: what the
-// columns of the results screen are measured by.
-struct LongestLabels {
-    std::string file, result;
-};
-LongestLabels longest_labels(const ResultList& results, std::size_t cap);
-
 // The title line and the "Run at: " line for the given local time.
 std::string log_head(const std::tm& local_time);
 

@@ -1,7 +1,7 @@
-// Every search for known bytes, in one place: line ends forwards and back,
-// line feeds counted, either of two bytes, how common each byte is in text,
-// and the literal finder built on them. Each vector loop runs the kernel it
-// is given (bytewise, SSE2 or AVX2). No regex engine here.
+// The searches for known bytes that the matcher and the scan call: line ends
+// forwards and back, line feeds counted, either of two bytes, how common a
+// byte is in text, and the literal finder built on them. Their vector work
+// is the loops of the kernel each is given. No regex engine here.
 #pragma once
 
 #include <cstddef>

@@ -17,9 +17,10 @@ using Clock = std::chrono::steady_clock;
 
 const std::string time_out = "the search took too long on this file";
 
-// A piece is searched this much at a time, so that the runaway bound and the
-// end of a slice are looked at between calls into the regex engine.
-constexpr std::size_t search_window = 32 * 1024;
+// A piece is searched a stretch at a time: about this many bytes of whole
+// lines more in each call, so that the runaway bound and the end of a slice
+// are looked at between calls into the regex engine.
+constexpr std::size_t stretch_bytes = 32 * 1024;
 
 ScanSetup make_setup(std::string_view pattern, ScanOptions options, std::string_view punctuation)
 {
@@ -42,7 +43,7 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
 
 // The scan of one file: read whole lines, decode them into a piece, match
 // the piece; again until the end of the file; then finish. Matching a piece
-// may stop between two search windows, or two lines, when the slice is over,
+// may stop between two stretches, or two lines, when the slice is over,
 // and go on from there in the next slice, so that where a slice ends changes
 // nothing found. Entries go straight into the result list and are taken back
 // out, when the scan is destroyed, unless the whole file decoded.
@@ -136,9 +137,9 @@ private:
         bool empty_last_line = false;
         Span watched;  // every hit of the buffer search lies here (start >= end: none)
         bool begun = false;
-        std::size_t pos = 0;         // the start of the next line to match
-        std::size_t stop = 0;        // the end of the last line to search
-        std::size_t window_end = 0;  // the end of the window being searched
+        std::size_t pos = 0;          // the start of the next line to match
+        std::size_t stop = 0;         // the end of the last line to search
+        std::size_t stretch_end = 0;  // the end of the stretch being searched
     };
 
     // Decodes the first n bytes of the text (whole lines) into the piece to
@@ -238,31 +239,31 @@ private:
         // Line numbers are counted only up to the lines that match.
         std::size_t& pos = piece.pos;  // always the start of a line
         while (pos < piece.stop) {
-            if (pos >= piece.window_end) {
+            if (pos >= piece.stretch_end) {
                 if (pos > 0) {
                     const auto now = clock_.now();
                     if (clock_.runaway(now, pos)) return Failure{time_out};
                     if (!matching_) return Progress::done;
                     if (slice_over(now)) return Progress::paused;
                 }
-                piece.window_end =
-                    pos + search_window >= piece.stop ? piece.stop : line_end(data, piece.stop, pos + search_window);
+                piece.stretch_end =
+                    pos + stretch_bytes >= piece.stop ? piece.stop : line_end(data, piece.stop, pos + stretch_bytes);
             }
-            const std::size_t window_end = piece.window_end;
-            const auto found = finder.search_buffer(data, window_end, pos);
+            const std::size_t stretch_end = piece.stretch_end;
+            const auto found = finder.search_buffer(data, stretch_end, pos);
             worked_ = true;
             if (!found) {
-                // Some line of the window is too much for the regex engine: the
-                // window's lines are matched one by one, so that only that line
+                // Some line of the stretch is too much for the regex engine: the
+                // stretch's lines are matched one by one, so that only that line
                 // is lost.
-                if (auto each = match_each_line(data, pos, window_end, numbers, piece.storing, false); !each)
+                if (auto each = match_each_line(data, pos, stretch_end, numbers, piece.storing, false); !each)
                     return each;
-                pos = window_end;
+                pos = stretch_end;
                 finder.new_buffer();
                 continue;
             }
-            if (!found->has_value() || (*found)->span.start >= window_end) {
-                pos = window_end;
+            if (!found->has_value() || (*found)->span.start >= stretch_end) {
+                pos = stretch_end;
                 continue;
             }
             const auto [span, kind] = **found;

@@ -1,6 +1,6 @@
-// The check of a file's bytes that every road starts with: strict UTF-8,
-// line feeds counted and CRs noted in one pass, with a vector kernel chosen
-// by name (so that a test can run each one). No I/O, no toolkit.
+// The check of bytes as they stand: strict UTF-8, line feeds counted (with
+// marks to number lines from), CRs noted and watched bytes found, in one pass
+// through a kernel chosen by name (so that a test can run each one). No I/O.
 #pragma once
 
 #include <algorithm>

@@ -15,7 +15,9 @@ namespace {
 
 using platform::EntryKind;
 
-EntryKind settle(const platform::DirEntry& entry, const std::string& child)
+// The entry's kind, from the listing where it gives one, else by following
+// the path (a link is what it leads to).
+EntryKind kind_followed(const platform::DirEntry& entry, const std::string& child)
 {
     if (entry.kind != EntryKind::unknown) return entry.kind;
     if (platform::is_directory(child)) return EntryKind::directory;
@@ -44,7 +46,7 @@ std::optional<platform::DirListing> listing_of(const std::string& dir)
 
 }  // namespace
 
-void walk(const std::string& path, bool rec, WalkSink& sink, std::stop_token stop)
+void walk(const std::string& path, bool subdirectories, WalkSink& sink, std::stop_token stop)
 {
     struct Frame {
         std::string path;
@@ -59,7 +61,7 @@ void walk(const std::string& path, bool rec, WalkSink& sink, std::stop_token sto
     std::set<std::pair<std::uint64_t, std::uint64_t>> on_path;
 
     auto enter = [&](std::string dir) {
-        if (rec) sink.entered(dir);  // a walk of one directory enters none
+        if (subdirectories) sink.entered(dir);  // a walk of one directory enters none
         auto listing = listing_of(dir);
         if (!listing) return;
         if (listing->identity.known && !on_path.insert(identity_key(listing->identity)).second) return;  // a cycle
@@ -76,9 +78,9 @@ void walk(const std::string& path, bool rec, WalkSink& sink, std::stop_token sto
         }
         const platform::DirEntry& entry = top.entries[top.next++];
         child_path(child, top.path, entry.name);
-        switch (settle(entry, child)) {
+        switch (kind_followed(entry, child)) {
         case EntryKind::directory:
-            if (rec) enter(child);
+            if (subdirectories) enter(child);
             break;
         case EntryKind::regular: sink.found(child); break;
         default: break;  // broken link, device, vanished entry

@@ -52,10 +52,10 @@ void buildpath(const std::wstring& path, bool rec, std::stop_token stop)
     }
 }
 
-void start_collection(const std::wstring& path, bool rec)
+void start_collection(const std::wstring& path, bool subdirectories)
 {
     join_collection();
-    worker = std::jthread([path, rec](std::stop_token stop) { buildpath(path, rec, stop); });
+    worker = std::jthread([path, subdirectories](std::stop_token stop) { buildpath(path, subdirectories, stop); });
 }
 
 void join_collection()

@@ -16,7 +16,7 @@ void buildpath(const std::wstring& path, bool rec, std::stop_token stop = {});
 
 // Joins the previous worker (long finished by then) and starts buildpath on
 // a new thread. Throws std::system_error if no thread can be started.
-void start_collection(const std::wstring& path, bool rec);
+void start_collection(const std::wstring& path, bool subdirectories);
 
 // Waits for a running worker to finish. Safe to call at any time, repeatedly.
 void join_collection();

@@ -59,11 +59,14 @@ public:
     wxListView* info1 = nullptr;     // results: file names
     wxListView* info2 = nullptr;     // results: "Line N: line"
 
-    // The settings of the current search, stored by search.
-    bool one = false;          // one result per file
-    std::string pattern;       // the prepared pattern (UTF-8 bytes)
-    bool case_ = false;        // ignore case
-    bool punctuation = false;  // delete punctuation before matching
+    // The settings of the current search: stored together by search, read by the scan.
+    struct SearchSettings {
+        bool one = false;          // one result per file
+        std::string pattern;       // the prepared pattern (UTF-8 bytes)
+        bool case_ = false;        // ignore case
+        bool punctuation = false;  // delete punctuation before matching
+    };
+    SearchSettings settings;
 
     std::unique_ptr<Scanner> scanner;  // the pattern compiled for the current scan, and the file it is in
     ScanClock scan_clock;              // where the scan reads the time: the steady clock unless a test sets one

@@ -10,6 +10,7 @@
 #include "log/log_format.h"
 #include "window/virtual_list.h"
 #include "window/mywin.h"
+#include "window/result_columns.h"
 #include "window/screen_layout.h"
 #include "window/wxg.h"
 

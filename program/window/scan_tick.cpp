@@ -27,9 +27,9 @@ void Mywin::handle_search(wxTimerEvent&)
     if (g.filepos < 0 || g.filepos >= total) return;  // no scan is running
 
     if (!scanner) {
-        auto options = system_scan_options(case_, punctuation, one);
+        auto options = system_scan_options(settings.case_, settings.punctuation, settings.one);
         if (scan_clock) options.clock = scan_clock;
-        scanner = std::make_unique<Scanner>(pattern, std::move(options), g.dc);
+        scanner = std::make_unique<Scanner>(settings.pattern, std::move(options), g.dc);
     }
     const std::string path(g.files[static_cast<std::size_t>(g.filepos)]);
     if (!scanner->in_file()) scanner->begin(path, g.results);

@@ -44,7 +44,7 @@ void Mywin::search(wxCommandEvent&)
         wxMessageBox("A valid directory must be provided to search.", "Error.", wxOK | wxICON_INFORMATION);
         return;
     }
-    const bool rec = cb5->GetValue();
+    const bool subdirectories = cb5->GetValue();
     const bool one_per_file = cb6->GetValue();
     const bool ignore_case = cb7->GetValue();
     {
@@ -53,15 +53,12 @@ void Mywin::search(wxCommandEvent&)
         wxg::g.filepos = -1;
     }
     try {
-        start_collection(directory.ToStdWstring(), rec);
+        start_collection(directory.ToStdWstring(), subdirectories);
     } catch (const std::system_error& e) {
         diagnostic(std::string("cannot start the file collection: ") + e.what());
         return;
     }
-    one = one_per_file;
-    pattern = prepared;
-    case_ = ignore_case;
-    punctuation = cb8->GetValue();
+    settings = {.one = one_per_file, .pattern = prepared, .case_ = ignore_case, .punctuation = cb8->GetValue()};
     wait_for_complete();
 }
 

@@ -85,10 +85,10 @@ TEST_F(SearchTest, NothingFoundReturnsToTheFormWithItsValues)
     EXPECT_EQ(win->t3->GetValue(), "Compiling files...");
     EXPECT_FALSE(win->t3->IsEditable());
     EXPECT_EQ(wxWindow::FindFocus(), win->t3);
-    EXPECT_EQ(win->pattern, "needle");
-    EXPECT_FALSE(win->one);
-    EXPECT_TRUE(win->case_);
-    EXPECT_TRUE(win->punctuation);
+    EXPECT_EQ(win->settings.pattern, "needle");
+    EXPECT_FALSE(win->settings.one);
+    EXPECT_TRUE(win->settings.case_);
+    EXPECT_TRUE(win->settings.punctuation);
     EXPECT_EQ(win->GetClientSize(), win->panel2->GetSize());  // fitted to this screen
 
     ASSERT_TRUE(wait_for("a message box", [] { return !dialogs().shown.empty(); }));

@@ -128,24 +128,5 @@ TEST(LogFormat, LabelsAndBaseNames)
     EXPECT_EQ(base_name("plain"), "plain");
 }
 
-// What the result screen's columns are measured by: the longest base name and
-// the longest label (of equal lines, the larger number), cut to the cap in
-// characters, without the line feed.
-TEST(LogFormat, LongestLabels)
-{
-    const program::ResultList results(std::vector<ResultEntry>{{"/long-directory-name/a.txt", 9, "same length\n"},
-                                                               {"/b/longer-name.txt", 10, "same length\n"},
-                                                               {"/b/longer-name.txt", 2, "short\n"},
-                                                               {"/c.txt", 1, "caf\xc3\xa9 \xc3\xa9\xc3\xa9\xc3\xa9"}});
-    EXPECT_EQ(longest_labels(results, 120).file, "longer-name.txt");
-    EXPECT_EQ(longest_labels(results, 120).result, "Line 10: same length");
-    EXPECT_EQ(longest_labels(results, 12).result, "Line 10: sam");
-    EXPECT_EQ(
-        longest_labels(program::ResultList(std::vector<ResultEntry>{{"/c.txt", 1, "caf\xc3\xa9 \xc3\xa9\xc3\xa9"}}), 14)
-            .result,
-        "Line 1: caf\xc3\xa9 \xc3\xa9");  // characters, not bytes
-    EXPECT_EQ(longest_labels(program::ResultList(), 120).result, "");
-}
-
 }  // namespace
 }  // namespace program

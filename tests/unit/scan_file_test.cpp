@@ -462,7 +462,7 @@ TEST(ScanFile, MatchOnEveryLineOutlastsTheBudget)
 }
 
 // A file scanned in slices gives the answer it gives scanned whole, on every
-// road, wherever the slices end: between reads, search windows or lines.
+// road, wherever the slices end: between reads, stretches or lines.
 TEST(ScanFile, SlicesGiveTheWholeFilesAnswer)
 {
     TempDir t;
