@@ -1,8 +1,11 @@
 // Decoding: strict UTF-8, universal line ends and punctuation deletion,
-// through every kernel the processor runs, each row after every padding.
+// through every kernel the processor runs, each row after every padding, and
+// against a plain loop on random texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 #include "core/punctuation.h"
 #include "scanning/decode.h"
@@ -92,6 +95,39 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"lone_continuation", "\x80", false, std::nullopt}, DecodeCase{"empty", "", true, ""},
         DecodeCase{"many_lines", std::string(20000, '\n') + "x\n", false, std::string(20000, '\n') + "x\n"}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+// The block loops that close up deleted bytes and CRs, against a plain loop
+// a byte at a time, on random texts of long ASCII runs, punctuation, every
+// kind of line end and characters past ASCII.
+TEST(Normalise, AgreesWithAPlainLoopOnRandomTexts)
+{
+    const std::string punctuation = program::punctuation_set();
+    const auto plain = [&](const std::string& text, bool drop) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                out += '\n';
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            } else if (!drop || punctuation.find(text[i]) == std::string::npos) {
+                out += text[i];
+            }
+        }
+        return out;
+    };
+    std::mt19937 random(20261217);
+    const std::vector<std::string> pieces{
+        "a",   "the ",        "Hello, World!",      "\n",           "\r\n", "\r", "\r\r\n",
+        "...", "caf\xc3\xa9", std::string(70, 'x'), "{[(<'\"`>)]}~"};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const std::size_t length = random() % 3000;
+        while (text.size() < length) text += pieces[random() % pieces.size()];
+        for (const bool drop : {false, true}) {
+            SCOPED_TRACE("round " + std::to_string(round) + (drop ? ", deleting punctuation" : ""));
+            EXPECT_EQ(normalise(text, drop), plain(text, drop));
+        }
+    }
+}
 
 }  // namespace
 }  // namespace program
