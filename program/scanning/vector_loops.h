@@ -65,17 +65,15 @@ std::size_t skip_to_pair_in(const char* p, std::size_t n, const BytePair& pair)
 // How many distinct bytes a block loop watches for.
 enum class Watching { none, one, two };
 
-// Whole blocks of four vectors of ASCII from i: counts their LFs, notes
-// their CRs as `Check` says, and notes where `watch`'s bytes stand (a tally
-// group, up to 8 KiB, at a time), offering the end of each group as a line
-// feed mark. Stops at a block with a byte that is not ASCII, or where too
-// little is left; returns where it stopped. `V` gives the vector type and
-// its operations (load, splat, eq, sub, or_, andnot, zero, any_high,
-// sum_bytes) and its width in `bytes`.
+// Rounds of four blocks of ASCII from i: counts their LFs, notes their CRs
+// as `Check` says, and notes where `watch`'s bytes stand (a tally group, up
+// to 8 KiB, at a time), offering the end of each group as a line feed mark.
+// Stops at a round with a byte that is not ASCII, or where too little is
+// left; returns where it stopped. `V` is the vector type (vector_types.h).
 template <typename V, CrCheck Check, Watching Watch>
 std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked, WatchedBytes watch)
 {
-    constexpr int vectors = 4;  // a round: one look at the high bits of all four
+    constexpr int vectors = 4;  // blocks a round: one look at the high bits of all four
     constexpr std::size_t width = vectors * V::bytes;
     // When pairing, each round also looks at the byte after its own.
     constexpr std::size_t reach = Check == CrCheck::pairing ? width + 1 : width;
