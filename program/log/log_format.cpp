@@ -71,7 +71,7 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results, std::st
         std::memcpy(buffer.get() + used, bytes.data(), bytes.size());
         used += bytes.size();
     };
-    put(head);
+    if (heading) put(head);  // an empty view may have no bytes to copy from at all
     heading = false;
     put(make({Bytes{"Number of results: "}, static_cast<std::int64_t>(results.size()), Text{L".\n"}}));
     std::string_view last_path;
