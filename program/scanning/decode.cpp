@@ -73,7 +73,7 @@ Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropSet*
             const std::size_t before = i;
             loops->keep_blocks(in, n, out, i, j, drop);
             if (i != before) continue;
-            bytewise_until = i + 32;  // past the block refused, whichever kernel's width
+            bytewise_until = i + loops->block_bytes;
         }
         if (i + 8 <= n) {
             std::uint64_t w;

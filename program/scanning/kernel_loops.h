@@ -23,6 +23,7 @@ struct BytePair {
 };
 
 struct KernelLoops {
+    std::size_t block_bytes;  // the bytes of one vector
     // Adds the LFs of whole blocks of p[0, n) to `count`; returns the bytes looked at.
     std::size_t (*count_line_feeds)(const char* p, std::size_t n, std::int64_t& count);
     // The first offset in p[0, n) that holds a or b, or else the first it could not look at.

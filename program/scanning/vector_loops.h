@@ -185,7 +185,8 @@ std::size_t ascii_blocks_in(const unsigned char* p, std::size_t n, std::size_t i
 template <typename V>
 constexpr KernelLoops loops_of()
 {
-    return {.count_line_feeds = count_line_feeds_in<V>,
+    return {.block_bytes = V::bytes,
+            .count_line_feeds = count_line_feeds_in<V>,
             .find_either = find_either_in<V>,
             .skip_to_pair = skip_to_pair_in<V>,
             .ascii_blocks = ascii_blocks_in<V>,

@@ -1,7 +1,7 @@
 // The byte finders, each through every kernel the processor runs: line feeds
-// counted over a table of texts (each after every padding), line ends found, either of two bytes and the
-// literal finder against plain loops over random buffers from every offset,
-// and the literal finder against the regex engine.
+// counted over a table of texts (each after every padding), line ends found,
+// either of two bytes and the literal finder against plain loops over random
+// buffers from every offset, and the literal finder against the regex engine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
