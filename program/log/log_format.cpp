@@ -47,13 +47,11 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results, std::st
     std::size_t used = 0;
     std::optional<Failure> failed;
     const ResultView* entry = nullptr;  // the one being put, for the failure's words
-    bool heading = !head.empty();       // a head longer than the buffer is being put
     auto write = [&](const char* bytes, std::size_t n) {
         if (failed || std::fwrite(bytes, 1, n, out) == n) return;
         const std::string what =
-            entry     ? "the entries up to line " + std::to_string(entry->number) + " of " + std::string(entry->path)
-            : heading ? std::string("the head")
-                      : std::string(results.empty() ? "the number of results" : "the last entries");
+            entry ? "the entries up to line " + std::to_string(entry->number) + " of " + std::string(entry->path)
+                  : std::string(results.empty() ? "the number of results" : "the last entries");
         failed = Failure{"writing " + what + " failed: " + std::strerror(errno)};
     };
     auto flush = [&] {
@@ -71,8 +69,7 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results, std::st
         std::memcpy(buffer.get() + used, bytes.data(), bytes.size());
         used += bytes.size();
     };
-    if (heading) put(head);  // an empty view may have no bytes to copy from at all
-    heading = false;
+    if (!head.empty()) put(head);  // an empty view may have no bytes to copy from at all
     put(make({Bytes{"Number of results: "}, static_cast<std::int64_t>(results.size()), Text{L".\n"}}));
     std::string_view last_path;
     bool first = true;  // the first entry's path differs from the last path
