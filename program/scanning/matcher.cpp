@@ -1,5 +1,6 @@
-// The choice of a way to search a buffer, and each way: the regex engine,
-// the literal finder, the prefix search, a required run, or alternatives one by one.
+// The choice of a way to search a buffer, and each way: the regex engine, the
+// linear engine, the literal finder, the prefix search, a required run, or
+// alternatives one by one.
 #include "scanning/matcher.h"
 
 #include <algorithm>
@@ -20,31 +21,47 @@ constexpr int uncommon = 51;
 
 BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferSearch> want)
 {
+    const bool backtracking = !(facts.runs_away && facts.linear);
     auto allowed = [&](BufferSearch way) {
         switch (way) {
-        case BufferSearch::regex: return facts.buffer_safe;
+        case BufferSearch::regex: return facts.buffer_safe && backtracking;
         case BufferSearch::literal: return facts.buffer_safe && facts.literal.has_value();
         case BufferSearch::prefix:
-            return facts.buffer_safe && (facts.rare_first.has_value() || facts.prefix.size() >= min_prefix);
+            return facts.buffer_safe && backtracking && (facts.rare_first.has_value() || facts.prefix.size() >= min_prefix);
         case BufferSearch::required: return facts.buffer_safe && facts.required.size() >= min_prefix;
         case BufferSearch::alternatives: return facts.buffer_safe && facts.alternatives;
+        case BufferSearch::linear: return facts.buffer_safe && facts.linear;
         }
         return false;
     };
-    if (want) return allowed(*want) ? *want : BufferSearch::regex;
+    const BufferSearch engine = allowed(BufferSearch::linear) && !backtracking ? BufferSearch::linear : BufferSearch::regex;
+    if (want) return allowed(*want) ? *want : engine;
     for (const BufferSearch way :
          {BufferSearch::literal, BufferSearch::prefix, BufferSearch::required, BufferSearch::alternatives})
         if (allowed(way)) return way;
-    return BufferSearch::regex;
+    return engine;
 }
 
 Expected<Matcher> Matcher::make(std::string_view pattern, bool ignore_case, MatchLimits limits,
                                 std::optional<BufferSearch> want, LineMatchKind hits)
 {
-    auto line = Regex::compile(pattern, ignore_case, RegexMode::line);
+    // Whether the pattern is rejected is the regex engine's word alone; what
+    // it takes, the linear engine searches where backtracking could run away,
+    // and where the linear engine cannot, the regex engine's search is watched.
+    const bool runs_away = may_run_away(pattern);
+    std::optional<LinearRegex> linear;
+    if ((runs_away && want != BufferSearch::regex) || want == BufferSearch::linear)
+        linear = LinearRegex::compile(pattern, ignore_case, RegexMode::line);
+    const bool watched = runs_away && !linear;
+    auto line = Regex::compile(pattern, ignore_case, RegexMode::line, watched);
     if (!line) return line.error();
     Matcher matcher(std::move(*line), limits, hits);
-    matcher.choose_buffer_search(pattern, ignore_case, limits, want);
+    matcher.watched_ = watched;
+    if (linear) {
+        matcher.linear_line_ = std::move(linear);
+        matcher.search_ = BufferSearch::linear;
+    }
+    matcher.choose_buffer_search(pattern, ignore_case, limits, want, runs_away);
     return matcher;
 }
 
@@ -54,15 +71,18 @@ Matcher::Matcher(Regex line, MatchLimits limits, LineMatchKind hits)
 }
 
 void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, MatchLimits limits,
-                                   std::optional<BufferSearch> want)
+                                   std::optional<BufferSearch> want, bool runs_away)
 {
     if (!cannot_match_line_feed(pattern)) return;
-    auto buffer = Regex::compile(pattern, ignore_case, RegexMode::buffer);
+    auto buffer = Regex::compile(pattern, ignore_case, RegexMode::buffer, watched_);
     if (!buffer) return;
     buffer_.emplace(std::move(*buffer));
+    if (linear_line_) linear_buffer_ = LinearRegex::compile(pattern, ignore_case, RegexMode::buffer);
 
     PatternFacts facts;
     facts.buffer_safe = true;
+    facts.runs_away = runs_away;
+    facts.linear = linear_buffer_.has_value();
     if (auto literal = literal_of(pattern); literal && !literal->empty()) {
         facts.literal = std::move(literal);
     } else if (auto variants = case_variants_of(pattern)) {
@@ -90,17 +110,18 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
     search_ = pick_buffer_search(facts, want);
     switch (search_) {
     case BufferSearch::regex: break;
+    case BufferSearch::linear: break;
     case BufferSearch::literal:
         finder_.emplace(std::move(*facts.literal), ignore_case, std::move(facts.case_variants));
         break;
     case BufferSearch::prefix:
-        if (auto anchored = Regex::compile(pattern, ignore_case, RegexMode::anchored)) {
+        if (auto anchored = Regex::compile(pattern, ignore_case, RegexMode::anchored, watched_)) {
             anchored_.emplace(std::move(*anchored));
             // The whole prefix narrows the places where the engine is tried.
             finder_.emplace(facts.prefix.empty() ? std::string(1, static_cast<char>(*facts.rare_first)) : facts.prefix,
                             ignore_case);
         } else {
-            search_ = BufferSearch::regex;
+            search_ = engine_way();
         }
         break;
     case BufferSearch::required: finder_.emplace(std::move(facts.required), ignore_case); break;
@@ -113,7 +134,7 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
             if (!part || !part->buffer_safe() || !part->buffer_->knows_first_code_unit() ||
                 part->search_ == BufferSearch::required) {
                 parts_.clear();
-                search_ = BufferSearch::regex;
+                search_ = engine_way();
                 break;
             }
             parts_.push_back(Part{std::make_unique<Matcher>(std::move(*part)), false, std::nullopt});
@@ -124,9 +145,16 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
 
 Expected<bool> Matcher::search_line(const char* line, std::size_t n)
 {
+    if (linear_line_) return linear_line_->find(line, n, 0).has_value();
     auto found = engine_.find(line_, line, n, 0);
     if (!found) return found.error();
     return found->has_value();
+}
+
+void Matcher::give_up_when(const std::function<bool()>& give_up)
+{
+    engine_.give_up_when(give_up);
+    for (Part& part : parts_) part.matcher->give_up_when(give_up);
 }
 
 void Matcher::new_buffer()
@@ -136,9 +164,10 @@ void Matcher::new_buffer()
 
 std::optional<WatchedBytes> Matcher::hit_bytes() const
 {
-    // The regex engine and the alternatives have no one run of bytes (a
-    // required run turned over to the engine no longer counts).
-    if (search_ == BufferSearch::regex || search_ == BufferSearch::alternatives) return std::nullopt;
+    // The engines and the alternatives have no one run of bytes (a required
+    // run turned over to an engine no longer counts).
+    if (search_ == BufferSearch::regex || search_ == BufferSearch::linear || search_ == BufferSearch::alternatives)
+        return std::nullopt;
     const auto [lower, upper] = finder_->rare_bytes();
     return WatchedBytes{lower, upper};
 }
@@ -200,12 +229,13 @@ Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::siz
         // scan of a few hundred bytes: a run found more often than that is no help.
         constexpr std::size_t enough_hits = 256, fewest_bytes_per_hit = 512;
         if (hit && ++required_hits_ >= enough_hits && required_searched_ < required_hits_ * fewest_bytes_per_hit) {
-            search_ = BufferSearch::regex;
+            search_ = engine_way();
             return find_in_buffer(data, n, offset);
         }
         return hit;
     }
     case BufferSearch::alternatives: return search_parts(data, n, offset);
+    case BufferSearch::linear: return linear_buffer_->find(data, n, offset);
     case BufferSearch::regex: break;
     }
     return engine_.find(*buffer_, data, n, offset);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,13 +13,14 @@
 
 #include "core/failure.h"
 #include "scanning/byte_finders.h"
+#include "scanning/linear_regex.h"
 #include "scanning/regex.h"
 #include "scanning/utf8_check.h"
 
 namespace program {
 
-// How a Matcher searches a buffer of lines; a single line always goes to the
-// regex engine. Every way needs a pattern that cannot match a line feed
+// How a Matcher searches a buffer of lines; a single line goes to the regex
+// engine, or to the linear engine where that is the way. Every way needs a pattern that cannot match a line feed
 // (cannot_match_line_feed), and each fast one a guarantee of its own from the
 // pattern's text (pattern_analysis.h): without it the pattern takes the regex
 // engine.
@@ -41,6 +43,11 @@ enum class BufferSearch {
     // Where the run stands in line after line, the matcher turns to the
     // regex engine for the rest of the scan.
     required,
+    // The linear-time engine over the whole buffer: for a pattern on which
+    // the regex engine could backtrack without bound (may_run_away), where
+    // the linear engine takes it (linear_syntax). Searched line by line, such
+    // a pattern's lines go to the linear engine too.
+    linear,
     // The pattern is 2 to 4 top-level alternatives (top_level_alternatives),
     // each of which can be searched across a buffer, and the regex engine
     // knows no first code unit for the whole: each alternative is searched on
@@ -58,10 +65,14 @@ struct PatternFacts {
     std::string prefix;                       // every match starts with these bytes, but for letter case
     std::string required;                     // every match holds these bytes, but for letter case
     bool alternatives = false;                // 2 to 4 alternatives, each searchable alone, no first code unit known
+    bool runs_away = false;                   // the regex engine could backtrack without bound (may_run_away)
+    bool linear = false;                      // the linear engine took the pattern
 };
 
 // The fastest way that the facts allow, or `want` where they allow it (for
-// tests); the regex engine where nothing faster is allowed.
+// tests); the linear or the regex engine where nothing faster is allowed. A
+// pattern that may run away is never searched by backtracking where the
+// linear engine takes it: not by the regex engine, nor from a prefix.
 BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferSearch> want);
 
 // What a hit in a buffer says of its line.
@@ -91,7 +102,7 @@ public:
     Matcher& operator=(Matcher&&) = default;
 
     // Is there a match anywhere in this one line? A failure when the regex
-    // engine gives up on it.
+    // engine gives up on it (the linear engine never does).
     Expected<bool> search_line(const char* line, std::size_t n);
 
     // Whether search_buffer may be used: no match can contain a line feed.
@@ -100,6 +111,9 @@ public:
     // The first hit at or after `offset` in a buffer of whole lines, with
     // "^" matching at every line start. Only when buffer_safe().
     Expected<std::optional<Hit>> search_buffer(const char* data, std::size_t n, std::size_t offset);
+    // What a watched search asks now and then, inside a call into the regex
+    // engine: true ends it with gave_up_reason (RegexSearch::give_up_when).
+    void give_up_when(const std::function<bool()>& give_up);
     // Before search_buffer goes over new contents in the same memory.
     void new_buffer();
     // Bytes of which every hit of search_buffer holds one, where the way it
@@ -110,7 +124,9 @@ private:
     Matcher(Regex line, MatchLimits limits, LineMatchKind hits);
     // Compiles what searching buffers needs and picks the way.
     void choose_buffer_search(std::string_view pattern, bool ignore_case, MatchLimits limits,
-                              std::optional<BufferSearch> want);
+                              std::optional<BufferSearch> want, bool runs_away);
+    // The engine that takes the whole buffer when a faster way gives up.
+    BufferSearch engine_way() const { return linear_buffer_ ? BufferSearch::linear : BufferSearch::regex; }
     // The first match at or after `offset`, by the way this matcher searches buffers.
     Expected<std::optional<Span>> find_in_buffer(const char* data, std::size_t n, std::size_t offset);
     Expected<std::optional<Span>> search_from_prefix(const char* data, std::size_t n, std::size_t offset);
@@ -120,7 +136,13 @@ private:
 
     Regex line_;
     std::optional<Regex> buffer_, anchored_;
+    // The linear engine, for lines and for buffers, where it takes the pattern
+    // and the pattern may run away (or a test asks for it).
+    std::optional<LinearRegex> linear_line_, linear_buffer_;
     RegexSearch engine_;
+    // The regex engine's searches ask whether to give up: the pattern may run
+    // away, and the linear engine does not take it.
+    bool watched_ = false;
     BufferSearch search_ = BufferSearch::regex;
     LineMatchKind hits_ = LineMatchKind::confirmed;
 

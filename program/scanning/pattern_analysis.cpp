@@ -192,6 +192,28 @@ std::size_t group_end(std::string_view p, std::size_t open)
 
 }  // namespace
 
+bool may_run_away(std::string_view p)
+{
+    // More optional items than this make at most 2^4 ways from each start.
+    constexpr int fewest_optional_to_run_away = 5;
+    int optional = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '[') {
+            i = class_end(p, i);
+            if (i == std::string_view::npos) return true;
+        } else if (c == '(' && i + 1 < p.size() && (p[i + 1] == '?' || p[i + 1] == '*')) {
+            ++i;  // a group's kind, or a verb: no quantifier
+        } else if (const auto length = quantifier_length(p, i); length && *length > 0) {
+            if (c != '?' || ++optional >= fewest_optional_to_run_away) return true;
+            i += *length - 1;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string_view> top_level_alternatives(std::string_view p)
 {
     std::vector<std::string_view> parts;

@@ -58,6 +58,14 @@ std::string required_literal_of(std::string_view pattern);
 // "(*", and for text it cannot follow ("\Q", a class that does not end).
 bool start_shortcuts_safe(std::string_view pattern);
 
+// True when a backtracking engine's work on one line may grow faster than
+// the line: the pattern repeats something without a small bound ("*", "+",
+// a counted repetition "{m,n}") or makes more than four items optional with
+// "?", so that one start can try a power of the line's length, or of two, of
+// ways. False only where every match is tried in a bounded number of steps
+// from each start; true when unsure.
+bool may_run_away(std::string_view pattern);
+
 // Where the character class opened by the "[" at p[open] ends (the index of
 // its "]"), or npos when it does not end.
 std::size_t class_end(std::string_view p, std::size_t open);

@@ -21,6 +21,9 @@ std::string pcre2_message(int code)
     return reinterpret_cast<const char*>(buffer);
 }
 
+// What a callout returns to end the search; PCRE2's own codes are above it.
+constexpr int gave_up = -1000;
+
 uint32_t mode_options(RegexMode mode)
 {
     switch (mode) {
@@ -50,13 +53,15 @@ void RegexSearch::StackFree::operator()(pcre2_jit_stack* s) const
     pcre2_jit_stack_free(s);
 }
 
-Expected<Regex> Regex::compile(std::string_view pattern, bool ignore_case, RegexMode mode)
+Expected<Regex> Regex::compile(std::string_view pattern, bool ignore_case, RegexMode mode, bool watched)
 {
     Regex regex;
     const std::unique_ptr<pcre2_compile_context, CompileContextFree> cc(pcre2_compile_context_create(nullptr));
     pcre2_set_newline(cc.get(), PCRE2_NEWLINE_LF);
     uint32_t options = (ignore_case ? PCRE2_CASELESS : 0) | mode_options(mode);
     if (!start_shortcuts_safe(pattern)) options |= PCRE2_NO_START_OPTIMIZE;
+    // The engine calls out before each item of the pattern that it tries.
+    if (watched) options |= PCRE2_AUTO_CALLOUT;
     int code = 0;
     PCRE2_SIZE offset = 0;
     regex.code_.reset(
@@ -72,12 +77,22 @@ bool Regex::knows_first_code_unit() const
     return pcre2_pattern_info(code_.get(), PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1;
 }
 
+int RegexSearch::on_step(pcre2_callout_block* /*block*/, void* data)
+{
+    // The clock is read once in this many steps, each a few nanoseconds.
+    constexpr std::uint32_t steps_between_questions = 4096;
+    auto& watch = *static_cast<Watch*>(data);
+    if (++watch.steps % steps_between_questions != 0 || !watch.give_up) return 0;
+    return watch.give_up() ? gave_up : 0;
+}
+
 RegexSearch::RegexSearch(MatchLimits limits)
     : match_data_(pcre2_match_data_create(1, nullptr)),
       context_(pcre2_match_context_create(nullptr)),
       jit_stack_(pcre2_jit_stack_create(32 * 1024, limits.jit_stack_bytes, nullptr))
 {
     pcre2_set_match_limit(context_.get(), limits.match_limit);
+    pcre2_set_callout(context_.get(), &RegexSearch::on_step, watch_.get());
     if (jit_stack_) pcre2_jit_stack_assign(context_.get(), nullptr, jit_stack_.get());
 }
 
@@ -88,6 +103,7 @@ Expected<std::optional<Span>> RegexSearch::find(const Regex& regex, const char* 
                        ? pcre2_jit_match(regex.code_.get(), subject, n, offset, 0, match_data_.get(), context_.get())
                        : pcre2_match(regex.code_.get(), subject, n, offset, 0, match_data_.get(), context_.get());
     if (rc == PCRE2_ERROR_NOMATCH) return std::optional<Span>();
+    if (rc == gave_up) return Failure{gave_up_reason};
     if (rc < 0) return Failure{pcre2_message(rc)};
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(match_data_.get());
     return std::optional<Span>(Span{ov[0], ov[1]});

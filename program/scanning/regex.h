@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
 struct pcre2_real_match_context_8;
 struct pcre2_real_jit_stack_8;
+struct pcre2_callout_block_8;
 
 namespace program {
 
@@ -35,11 +37,17 @@ enum class RegexMode {
     anchored,  // a buffer of whole lines, the match starting right at the offset
 };
 
+// Why a search that was watched gave up: the scan's bound on its time was reached.
+inline constexpr const char* gave_up_reason = "the search took too long on this file";
+
 class Regex {
 public:
     // The pattern compiled (with JIT where it can), or why the regex engine
-    // rejected it.
-    [[nodiscard]] static Expected<Regex> compile(std::string_view pattern, bool ignore_case, RegexMode mode);
+    // rejected it. `watched`: a search with it asks now and then, inside the
+    // call, whether to give up (see RegexSearch::give_up_when); that costs
+    // time, and is for patterns that may run away.
+    [[nodiscard]] static Expected<Regex> compile(std::string_view pattern, bool ignore_case, RegexMode mode,
+                                                 bool watched = false);
 
     // Whether the engine itself knows one first code unit of every match (a
     // hint for speed only: it may stand for both cases of a letter).
@@ -65,7 +73,18 @@ public:
     // a failure when the engine gives up (a bound reached).
     Expected<std::optional<Span>> find(const Regex& regex, const char* data, std::size_t n, std::size_t offset);
 
+    // What a search with a watched pattern asks every few thousand steps:
+    // true ends it with gave_up_reason. Empty: never.
+    void give_up_when(std::function<bool()> give_up) { watch_->give_up = std::move(give_up); }
+
 private:
+    // Where the engine's callout finds the question, at an address that a move keeps.
+    struct Watch {
+        std::function<bool()> give_up;
+        std::uint32_t steps = 0;
+    };
+    static int on_step(pcre2_callout_block_8* block, void* watch);
+    std::unique_ptr<Watch> watch_ = std::make_unique<Watch>();
     struct MatchDataFree {
         void operator()(pcre2_real_match_data_8* m) const;
     };

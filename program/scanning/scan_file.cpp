@@ -15,7 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string time_out = "the search took too long on this file";
+const std::string time_out = gave_up_reason;
 
 // A piece is searched a stretch at a time: about this many bytes of whole
 // lines more in each call, so that the runaway bound and the end of a slice
@@ -40,6 +40,22 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
     options.encoding = platform::default_encoding();
     return options;
 }
+
+// While it stands, the matcher's watched searches give up once the file's
+// matching has fallen behind the runaway bound.
+class GiveUpWhenRunaway {
+public:
+    GiveUpWhenRunaway(Matcher& matcher, const MatchClock& clock) : matcher_(matcher)
+    {
+        matcher_.give_up_when([&clock] { return clock.runaway(clock.now(), 0); });
+    }
+    GiveUpWhenRunaway(const GiveUpWhenRunaway&) = delete;
+    GiveUpWhenRunaway& operator=(const GiveUpWhenRunaway&) = delete;
+    ~GiveUpWhenRunaway() { matcher_.give_up_when({}); }
+
+private:
+    Matcher& matcher_;
+};
 
 // The scan of one file: read whole lines, decode them into a piece, match
 // the piece; again until the end of the file; then finish. Matching a piece
@@ -197,6 +213,8 @@ private:
         Piece& piece = *piece_;
         if (!matching_ || !setup_.search.matcher) return Progress::done;
         clock_.matching_from(clock_.now());
+        // A watched search gives up inside its call once the bound is reached.
+        const GiveUpWhenRunaway watch(*setup_.search.matcher, clock_);
         LineNumbers numbers = numbers_;  // a copy of its own keeps the search fast
         auto matched = match_lines(piece, numbers);
         numbers_ = numbers;

@@ -85,15 +85,17 @@ std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& 
 {
     std::vector<SearchPlan> plans;
     for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {
-        for (const BufferSearch search : {BufferSearch::regex, BufferSearch::literal, BufferSearch::alternatives,
-                                          BufferSearch::prefix, BufferSearch::required}) {
+        for (const BufferSearch search : {BufferSearch::regex, BufferSearch::linear, BufferSearch::literal,
+                                          BufferSearch::alternatives, BufferSearch::prefix, BufferSearch::required}) {
             PlanOptions o = options;
             o.road = road;
             o.buffer_search = search;
             const SearchPlan plan = plan_search(pattern, o, drop).plan;
-            // Line by line no buffer is searched: one plan, not one per way.
-            const bool taken =
-                road == Road::line_by_line ? search == BufferSearch::regex : plan.finding_search() == search;
+            // Line by line no buffer is searched: one plan for each engine
+            // that can match the lines, not one per way.
+            const bool engine = search == BufferSearch::regex || search == BufferSearch::linear;
+            const bool taken = road == Road::line_by_line ? engine && plan.buffer_search == search
+                                                          : plan.finding_search() == search;
             if (plan.road == road && taken) plans.push_back(plan);
         }
     }

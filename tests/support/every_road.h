@@ -26,6 +26,7 @@ inline const char* name(BufferSearch search)
 {
     switch (search) {
     case BufferSearch::regex: return "the regex engine";
+    case BufferSearch::linear: return "the linear engine";
     case BufferSearch::literal: return "the literal finder";
     case BufferSearch::alternatives: return "alternatives one by one";
     case BufferSearch::prefix: return "the prefix";

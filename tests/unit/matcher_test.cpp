@@ -44,6 +44,13 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         {"(a|b)c", false, BufferSearch::alternatives},
         {"The|Then", false, BufferSearch::literal},
         {"The|thy", false, BufferSearch::literal},
+        // A pattern that may run away is not searched from its prefix by
+        // backtracking; the linear engine takes no lookaround, no verb and no
+        // repetition above 1000.
+        {"Bx.*y", false, BufferSearch::prefix},
+        {"(?=B)x.*y", false, BufferSearch::linear},
+        {"(*UTF)x.*y", false, BufferSearch::linear},
+        {"x{1001}", false, BufferSearch::linear},
     };
     for (const Case& c : cases) {
         const auto m = Matcher::make(c.pattern, c.ignore_case, {}, c.refused);
@@ -52,7 +59,9 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
     }
     // And what each one does take; a pattern the regex engine rejects makes no matcher.
     EXPECT_EQ(Matcher::make("Bx", false, {}, BufferSearch::prefix)->buffer_search(), BufferSearch::prefix);
-    EXPECT_EQ(Matcher::make("sherlock.*holmes", true)->buffer_search(), BufferSearch::prefix);
+    EXPECT_EQ(Matcher::make("sherlock.*holmes", true)->buffer_search(), BufferSearch::required);
+    EXPECT_EQ(Matcher::make("a.*b.*c", false)->buffer_search(), BufferSearch::linear);
+    EXPECT_EQ(Matcher::make("x{1001}", false)->buffer_search(), BufferSearch::regex);
     EXPECT_EQ(Matcher::make("Sher[a-z]?ock Hol", true)->buffer_search(), BufferSearch::required);
     EXPECT_EQ(Matcher::make("a\\.b", false, {}, BufferSearch::literal)->buffer_search(), BufferSearch::literal);
     EXPECT_EQ(Matcher::make("Holmes|Watson", false, {}, BufferSearch::alternatives)->buffer_search(),

@@ -409,7 +409,9 @@ TEST(ScanFile, RunawayPatternIsBoundedAndCountsAnError)
     const std::string good = t.write("first.txt", "x marks the spot\n");
     const std::string bad = t.write("long.txt", "ok\nx" + std::string(10000, 'a') + "\n");
     const auto start = std::chrono::steady_clock::now();
-    const Outcome out = scan(".*.*.*.*.*.*x", ScanOptions{.matching = {.ignore_punctuation = false}}, {good, bad});
+    // A group of this kind only the backtracking engine takes.
+    const Outcome out =
+        scan("(?:.*.*.*.*.*.*x)", ScanOptions{.matching = {.ignore_punctuation = false}}, {good, bad});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(out.errors, 1);
 }
@@ -433,6 +435,43 @@ TEST(ScanFile, BudgetForTheWholeFileKeepsEarlierEntries)
         EXPECT_EQ(out.errors, 1) << typed;
         EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "hit\n"}})) << typed;
     }
+}
+
+// A pattern only the backtracking engine takes (a lookahead) that runs away
+// on one long line: the bound ends the call into the engine itself, and the
+// line found before stays. Without it the one call takes minutes.
+TEST(ScanFile, WatchedPatternGivesUpInsideOneCall)
+{
+    TempDir t;
+    const std::string file = t.write("long.txt", "ax\n" + std::string(300000, 'a') + "\n");
+    const StepClock time(std::chrono::milliseconds(1));
+    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    o.clock = time.clock();
+    const Outcome out = scan("(?=a).*x", o, {file});
+    EXPECT_EQ(out.errors, 1);
+    EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "ax\n"}}));
+}
+
+// Wildcard chains on a long minified line and on many long lines, where a
+// backtracking engine's work grows with the square of the line: answered,
+// with no error, like any other search.
+TEST(ScanFile, WildcardChainsOnLongLinesAreAnswered)
+{
+    TempDir t;
+    std::string minified;
+    for (int i = 0; i < 5000; ++i) minified += "import a from b;var x=function(q){return q+1};";
+    std::string many = "hit\n";
+    for (int i = 0; i < 100; ++i) many += std::string(1000, 'a') + "\n";
+    const std::string script = t.write("app.min.js", minified + "\n" + minified + "React\n");
+    const std::string lines = t.write("lines.txt", many);
+    const Outcome chain = scan("import.*from.*React", ScanOptions{.matching = {.ignore_punctuation = false}}, {script});
+    EXPECT_EQ(chain.errors, 0);
+    ASSERT_EQ(chain.results.size(), 1u);
+    EXPECT_EQ(chain.results[0].number, 2);
+    const Outcome alternatives =
+        scan("hit|.*.*(q|r)", ScanOptions{.matching = {.ignore_punctuation = false}}, {lines});
+    EXPECT_EQ(alternatives.errors, 0);
+    EXPECT_EQ(alternatives.results, (std::vector<ResultEntry>{{lines, 1, "hit\n"}}));
 }
 
 // A big file is never failed for its size or its number of matches: only
@@ -540,7 +579,7 @@ TEST(ScanFile, SlowPatternFailsWithinItsBudget)
     ScanOptions o{.matching = {.ignore_punctuation = false}};
     o.budget = std::chrono::milliseconds(100);
     const auto start = std::chrono::steady_clock::now();
-    const Outcome out = scan(".*.*.*.*xy", o, {file});
+    const Outcome out = scan("(?:.*.*.*.*xy)", o, {file});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(out.errors, 1);
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "xy\n"}}));
@@ -595,7 +634,7 @@ TEST(ScanFile, MatchingFailureKeepsTheOtherLinesOnlyIfTheFileDecodes)
     const std::string runaway = "x" + std::string(20000, 'a') + "\n";
     const std::string decodes = t.write("ok.txt", "x1\n" + runaway + "x3\nx4\n");
     const std::string broken = t.write("bad.txt", "x1\n" + runaway + "\xff\n");
-    for (const char* typed : {".*.*.*.*.*.*x", "[^b]?.*.*.*.*.*.*x"}) {
+    for (const char* typed : {"(?:.*.*.*.*.*.*x)", "[^b]?(?:.*.*.*.*.*.*x)"}) {
         const Outcome out = scan(typed, ScanOptions{.matching = {.ignore_punctuation = false}}, {decodes, broken});
         EXPECT_EQ(out.errors, 2) << typed;
         EXPECT_EQ(out.results,
