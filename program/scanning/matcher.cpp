@@ -27,14 +27,16 @@ BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferS
         case BufferSearch::regex: return facts.buffer_safe && backtracking;
         case BufferSearch::literal: return facts.buffer_safe && facts.literal.has_value();
         case BufferSearch::prefix:
-            return facts.buffer_safe && backtracking && (facts.rare_first.has_value() || facts.prefix.size() >= min_prefix);
+            return facts.buffer_safe && backtracking &&
+                   (facts.rare_first.has_value() || facts.prefix.size() >= min_prefix);
         case BufferSearch::required: return facts.buffer_safe && facts.required.size() >= min_prefix;
         case BufferSearch::alternatives: return facts.buffer_safe && facts.alternatives;
         case BufferSearch::linear: return facts.buffer_safe && facts.linear;
         }
         return false;
     };
-    const BufferSearch engine = allowed(BufferSearch::linear) && !backtracking ? BufferSearch::linear : BufferSearch::regex;
+    const BufferSearch engine =
+        allowed(BufferSearch::linear) && !backtracking ? BufferSearch::linear : BufferSearch::regex;
     if (want) return allowed(*want) ? *want : engine;
     for (const BufferSearch way :
          {BufferSearch::literal, BufferSearch::prefix, BufferSearch::required, BufferSearch::alternatives})
@@ -52,8 +54,13 @@ Expected<Matcher> Matcher::make(std::string_view pattern, bool ignore_case, Matc
     std::optional<LinearRegex> linear;
     if ((runs_away && want != BufferSearch::regex) || want == BufferSearch::linear)
         linear = LinearRegex::compile(pattern, ignore_case, RegexMode::line);
-    const bool watched = runs_away && !linear;
+    bool watched = runs_away && !linear;
     auto line = Regex::compile(pattern, ignore_case, RegexMode::line, watched);
+    if (!line && watched) {
+        // The callouts make the compiled pattern larger, at times too large.
+        watched = false;
+        line = Regex::compile(pattern, ignore_case, RegexMode::line);
+    }
     if (!line) return line.error();
     Matcher matcher(std::move(*line), limits, hits);
     matcher.watched_ = watched;

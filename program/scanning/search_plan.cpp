@@ -94,8 +94,8 @@ std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& 
             // Line by line no buffer is searched: one plan for each engine
             // that can match the lines, not one per way.
             const bool engine = search == BufferSearch::regex || search == BufferSearch::linear;
-            const bool taken = road == Road::line_by_line ? engine && plan.buffer_search == search
-                                                          : plan.finding_search() == search;
+            const bool taken =
+                road == Road::line_by_line ? engine && plan.buffer_search == search : plan.finding_search() == search;
             if (plan.road == road && taken) plans.push_back(plan);
         }
     }

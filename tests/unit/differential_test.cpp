@@ -85,7 +85,8 @@ public:
                     if (!chance(8)) bytes += chance(8) ? flip_case(std::string(1, c)) : std::string(1, c);
                 bytes += pick(pieces);
             } else {
-                const int length = chance(10) ? 40 + below(300) : below(12);
+                // Now and then a line longer than the 32 KiB that one call searches.
+                const int length = chance(1500) ? 12000 : chance(10) ? 40 + below(300) : below(12);
                 for (int k = 0; k < length; ++k) bytes += pick(pieces);
             }
             if (chance(60)) bytes += pick(invalid);
@@ -97,12 +98,14 @@ public:
     }
 
     // A search string as a user might type it: literals of both cases,
-    // characters the preparation escapes, ".*", "?", "{m,n}", "|", groups
-    // (with an empty alternative now and then), lookaheads, classes and "^",
-    // leaning to the shapes the fast roads look for.
+    // characters the preparation escapes, ".*" and chains of it, "?",
+    // "{m,n}" (above the linear engine's 1000 now and then), "|", groups
+    // (with an empty alternative now and then), lookaheads, classes (of
+    // multibyte characters too) and "^", leaning to the shapes the fast roads
+    // and the linear engine look for.
     std::string search_string()
     {
-        switch (below(8)) {
+        switch (below(9)) {
         case 0: {  // literal alternatives, often one letter in both cases
             const std::string word = literal(1 + below(3));
             std::string typed = word + "|" + (chance(2) ? flip_case(word) : literal(1 + below(3)));
@@ -128,6 +131,15 @@ public:
             const std::string before = chance(2) ? std::string() : expression(1);
             return before + literal(5 + below(3)) +
                    pick(std::vector<std::string>{"", "?", "+", "{0,2}", "{1,3}", ".*"}) + expression(1);
+        }
+        case 6: {  // a chain of wildcards, as a half-remembered phrase gives, its links literals or classes
+            std::string typed = chance(4) ? "^" : "";
+            const int links = 2 + below(4);
+            for (int i = 0; i < links; ++i) {
+                if (i > 0) typed += ".*";
+                typed += chance(3) ? atom(0) : literal(1 + below(2));
+            }
+            return typed;
         }
         default: return expression(1 + below(4));
         }
@@ -167,7 +179,9 @@ private:
     {
         switch (below(depth > 0 ? 9 : 6)) {
         case 0: return ".*";
-        case 1: return pick(std::vector<std::string>{"[aB]", "[a-e]", "[^x]", "[.,]", "[A-Z]", "[]b]", "[[:upper:]]"});
+        case 1:
+            return pick(std::vector<std::string>{"[aB]", "[a-e]", "[^x]", "[.,]", "[A-Z]", "[]b]", "[[:upper:]]",
+                                                 "[\xc3\xa9]", "[^\xc3\xa9]", "[a-\xc3\xa9]"});
         case 2: return "^";
         case 6:
         case 7: return std::string("(").append(expression(depth - 1)).append(chance(3) ? "|)" : ")");
@@ -187,6 +201,7 @@ private:
             s += atom(depth);
             if (chance(4)) s += pick(std::vector<std::string>{"?", "{0,2}", "{1}", "{0,}", "{2,}", "{1,3}"});
             if (chance(6)) s += "|";
+            if (chance(100)) s += "{0,1001}";  // more than the linear engine takes
         }
         return s;
     }

@@ -410,8 +410,7 @@ TEST(ScanFile, RunawayPatternIsBoundedAndCountsAnError)
     const std::string bad = t.write("long.txt", "ok\nx" + std::string(10000, 'a') + "\n");
     const auto start = std::chrono::steady_clock::now();
     // A group of this kind only the backtracking engine takes.
-    const Outcome out =
-        scan("(?:.*.*.*.*.*.*x)", ScanOptions{.matching = {.ignore_punctuation = false}}, {good, bad});
+    const Outcome out = scan("(?:.*.*.*.*.*.*x)", ScanOptions{.matching = {.ignore_punctuation = false}}, {good, bad});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(out.errors, 1);
 }
@@ -468,8 +467,7 @@ TEST(ScanFile, WildcardChainsOnLongLinesAreAnswered)
     EXPECT_EQ(chain.errors, 0);
     ASSERT_EQ(chain.results.size(), 1u);
     EXPECT_EQ(chain.results[0].number, 2);
-    const Outcome alternatives =
-        scan("hit|.*.*(q|r)", ScanOptions{.matching = {.ignore_punctuation = false}}, {lines});
+    const Outcome alternatives = scan("hit|.*.*(q|r)", ScanOptions{.matching = {.ignore_punctuation = false}}, {lines});
     EXPECT_EQ(alternatives.errors, 0);
     EXPECT_EQ(alternatives.results, (std::vector<ResultEntry>{{lines, 1, "hit\n"}}));
 }
