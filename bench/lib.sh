@@ -40,7 +40,8 @@ compare() {
   local dir; dir=$(mktemp -d)
   for ((r = 0; r < rounds; r++)); do
     # Output goes to a pipe: GNU grep stops at the first match when it writes to /dev/null.
-    hyperfine -N --output=pipe --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$ours" "$reference" >/dev/null 2>&1
+    # grep and rg exit with 1 where nothing matched: the count was checked before.
+    hyperfine -N -i --output=pipe --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$ours" "$reference" >/dev/null 2>&1
   done
   local medians
   medians=$(python3 - "$dir" <<'PY'
