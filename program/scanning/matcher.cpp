@@ -29,7 +29,8 @@ BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferS
         case BufferSearch::prefix:
             return facts.buffer_safe && backtracking &&
                    (facts.rare_first.has_value() || facts.prefix.size() >= min_prefix);
-        case BufferSearch::required: return facts.buffer_safe && facts.required.size() >= min_prefix;
+        case BufferSearch::required:
+            return facts.buffer_safe && (facts.required.size() >= min_prefix || !facts.required_group.empty());
         case BufferSearch::alternatives: return facts.buffer_safe && facts.alternatives;
         case BufferSearch::linear: return facts.buffer_safe && facts.linear;
         }
@@ -111,6 +112,7 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
             return commonness(static_cast<unsigned char>(c), ignore_case) <= uncommon;
         }))
         facts.required = std::move(run);
+    facts.required_group = required_group_of(pattern);
     const auto alternatives = top_level_alternatives(pattern);
     facts.alternatives = alternatives.size() >= 2 && alternatives.size() <= 4 && !buffer_->knows_first_code_unit();
 
@@ -131,7 +133,20 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
             search_ = engine_way();
         }
         break;
-    case BufferSearch::required: finder_.emplace(std::move(facts.required), ignore_case); break;
+    case BufferSearch::required:
+        if (facts.required.size() >= min_prefix) {
+            finder_.emplace(std::move(facts.required), ignore_case);
+            break;
+        }
+        // The group's literals, searched the fastest way they allow; their
+        // hits must be matches of the group, not candidates again.
+        if (auto group = Matcher::make(facts.required_group, ignore_case, limits);
+            group && group->buffer_safe() && group->search_ != BufferSearch::required) {
+            required_group_ = std::make_unique<Matcher>(std::move(*group));
+        } else {
+            search_ = engine_way();
+        }
+        break;
     case BufferSearch::alternatives:
         for (const auto alternative : alternatives) {
             // Each alternative searched the fastest way it allows (a literal by
@@ -162,11 +177,13 @@ void Matcher::give_up_when(const std::function<bool()>& give_up)
 {
     engine_.give_up_when(give_up);
     for (Part& part : parts_) part.matcher->give_up_when(give_up);
+    if (required_group_) required_group_->give_up_when(give_up);
 }
 
 void Matcher::new_buffer()
 {
     parts_data_ = nullptr;
+    if (required_group_) required_group_->new_buffer();
 }
 
 std::optional<WatchedBytes> Matcher::hit_bytes() const
@@ -175,6 +192,7 @@ std::optional<WatchedBytes> Matcher::hit_bytes() const
     // run turned over to an engine no longer counts).
     if (search_ == BufferSearch::regex || search_ == BufferSearch::linear || search_ == BufferSearch::alternatives)
         return std::nullopt;
+    if (required_group_) return required_group_->hit_bytes();
     const auto [lower, upper] = finder_->rare_bytes();
     return WatchedBytes{lower, upper};
 }
@@ -230,7 +248,14 @@ Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::siz
     case BufferSearch::literal: return finder_->find(data, n, offset);
     case BufferSearch::prefix: return search_from_prefix(data, n, offset);
     case BufferSearch::required: {
-        const auto hit = finder_->find(data, n, offset);
+        std::optional<Span> hit;
+        if (finder_) {
+            hit = finder_->find(data, n, offset);
+        } else {
+            auto found = required_group_->find_in_buffer(data, n, offset);
+            if (!found) return found.error();
+            hit = *found;
+        }
         required_searched_ += (hit ? hit->start : n) - offset;
         // Checking a candidate line costs about as much as the regex engine's
         // scan of a few hundred bytes: a run found more often than that is no help.

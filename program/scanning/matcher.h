@@ -38,8 +38,10 @@ enum class BufferSearch {
     prefix,
     // Every match holds a known run of five bytes or more
     // (required_literal_of), one of them no commoner than "m" in English
-    // text: the run is found as a literal is, and each
-    // line it stands in is a candidate that the whole pattern must match.
+    // text, or one of the literals of a group that every match passes
+    // through (required_group_of): the run is found as a literal is (the
+    // group's literals by a matcher of their own), and each line it stands
+    // in is a candidate that the whole pattern must match.
     // Where the run stands in line after line, the matcher turns to the
     // regex engine for the rest of the scan.
     required,
@@ -64,6 +66,7 @@ struct PatternFacts {
     std::optional<unsigned char> rare_first;  // every match starts with this byte, a rare one
     std::string prefix;                       // every match starts with these bytes, but for letter case
     std::string required;                     // every match holds these bytes, but for letter case
+    std::string_view required_group;          // every match holds one of this group's literals
     bool alternatives = false;                // 2 to 4 alternatives, each searchable alone, no first code unit known
     bool runs_away = false;                   // the regex engine could backtrack without bound (may_run_away)
     bool linear = false;                      // the linear engine took the pattern
@@ -149,8 +152,10 @@ private:
     // The bytes that BufferSearch::literal, ::prefix and ::required look for:
     // the literal, the prefix, or the required run.
     std::optional<LiteralFinder> finder_;
+    // BufferSearch::required without a run: the group's literals.
+    std::unique_ptr<Matcher> required_group_;
     // BufferSearch::required: the run's hits so far, and the bytes searched
-    // for them; where hits come too often, the regex engine takes over.
+    // for them; where hits come too often, an engine takes over.
     std::size_t required_hits_ = 0, required_searched_ = 0;
 
     // BufferSearch::alternatives: each alternative with its next match while

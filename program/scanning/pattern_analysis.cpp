@@ -366,4 +366,35 @@ std::string required_literal_of(std::string_view p)
     return best;
 }
 
+std::string_view required_group_of(std::string_view p)
+{
+    constexpr auto npos = std::string_view::npos;
+    if (p.find("\\Q") != npos || p.find("(?") != npos || p.find("(*") != npos || top_level_alternatives(p).size() != 1)
+        return {};
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '[') {
+            i = class_end(p, i);
+            if (i == npos) return {};
+        } else if (c == '(') {
+            const std::size_t end = group_end(p, i);
+            if (end == npos) return {};
+            const auto quantifier = quantifier_length(p, end + 1);
+            const std::string_view inside = p.substr(i + 1, end - i - 1);
+            const auto alternatives = top_level_alternatives(inside);
+            const bool literals =
+                alternatives.size() >= 2 && alternatives.size() <= 4 &&
+                std::all_of(alternatives.begin(), alternatives.end(), [](std::string_view alternative) {
+                    const auto literal = literal_of(alternative);
+                    return literal && literal->size() >= 2;
+                });
+            if (quantifier && *quantifier == 0 && literals) return inside;
+            i = end;
+        }
+    }
+    return {};
+}
+
 }  // namespace program

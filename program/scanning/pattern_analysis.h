@@ -50,6 +50,15 @@ std::string literal_prefix_of(std::string_view pattern);
 // "\Q", and nothing this reading does not follow. Empty when unsure.
 std::string required_literal_of(std::string_view pattern);
 
+// The text, without its parentheses, of a group that every match of
+// `pattern` passes through once: a group at its top level, where the pattern
+// has no top-level "|", no "(?", "(*" or "\Q", and nothing follows the group
+// that makes it optional or repeats it; the group is 2 to 4 alternatives,
+// each a plain literal (literal_of) of two bytes or more. Every match holds
+// one of those literals. The first such group; empty when there is none, or
+// when unsure.
+std::string_view required_group_of(std::string_view pattern);
+
 // True when the regex engine's start-up shortcuts (a first or required code
 // unit, a minimum length, giving up early on a repeat) may be trusted for
 // `pattern`. PCRE2 10.42 loses matches with them after an alternative inside

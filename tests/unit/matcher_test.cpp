@@ -51,6 +51,7 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         {"(?=B)x.*y", false, BufferSearch::linear},
         {"(*UTF)x.*y", false, BufferSearch::linear},
         {"x{1001}", false, BufferSearch::linear},
+        {"(qu|xy)?.*zz", false, BufferSearch::required},  // the group is optional
     };
     for (const Case& c : cases) {
         const auto m = Matcher::make(c.pattern, c.ignore_case, {}, c.refused);
@@ -62,6 +63,7 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
     EXPECT_EQ(Matcher::make("sherlock.*holmes", true)->buffer_search(), BufferSearch::required);
     EXPECT_EQ(Matcher::make("a.*b.*c", false)->buffer_search(), BufferSearch::linear);
     EXPECT_EQ(Matcher::make("x{1001}", false)->buffer_search(), BufferSearch::regex);
+    EXPECT_EQ(Matcher::make("(qu|xy).*(zz|jj)", true)->buffer_search(), BufferSearch::required);
     EXPECT_EQ(Matcher::make("Sher[a-z]?ock Hol", true)->buffer_search(), BufferSearch::required);
     EXPECT_EQ(Matcher::make("a\\.b", false, {}, BufferSearch::literal)->buffer_search(), BufferSearch::literal);
     EXPECT_EQ(Matcher::make("Holmes|Watson", false, {}, BufferSearch::alternatives)->buffer_search(),

@@ -141,6 +141,35 @@ TEST(PatternAnalysis, RequiredLiteralOf)
     for (const auto& [pattern, run] : required) EXPECT_EQ(required_literal_of(pattern), run) << pattern;
 }
 
+TEST(PatternAnalysis, RequiredGroupOf)
+{
+    // A group of literal alternatives that every match passes through once.
+    const std::vector<std::pair<std::string, std::string>> groups{
+        {"(qu|xy).*(zz|jj)", "qu|xy"},
+        {"a.*(error|warn\\.)x", "error|warn\\."},
+        {"(a|bc).*(de|fg|hi)", "de|fg|hi"},  // "a" is too short a literal: the next group
+        {"(qu|xy)?.*z", ""},                 // optional
+        {"(qu|xy){2}", ""},                  // repeated
+        {"(qu|xy)|z", ""},                   // a top-level alternative passes by it
+        {"(qu|x.y)", ""},                    // not literals
+        {"(qu)", ""},                        // one literal: a required run's work
+        {"(qu|xy", ""},                      // the engine rejects it
+        {"(?:qu|xy)", ""},
+        {"[(qu|xy)]", ""},
+    };
+    for (const auto& [pattern, group] : groups) EXPECT_EQ(required_group_of(pattern), group) << pattern;
+}
+
+TEST(PatternAnalysis, MayRunAway)
+{
+    // A repetition without a small bound, or many optional items: a
+    // backtracking engine may try a power of the line's length from one start.
+    for (const char* bounded : {"Sher[a-z]?ock Hol", "colou?r", "a\\*b\\+", "[.*+]x", "(?=a)b", "(?:ab)c"})
+        EXPECT_FALSE(may_run_away(bounded)) << bounded;
+    for (const char* unbounded : {"a.*b", "x{0,}y", "a{2}", "ab+", "a?b?c?d?e?", "[ab"})
+        EXPECT_TRUE(may_run_away(unbounded)) << unbounded;
+}
+
 TEST(PatternAnalysis, StartShortcutsSafe)
 {
     // The regex engine's start-up shortcuts: only without alternatives after
