@@ -114,4 +114,11 @@ std::optional<Span> LinearRegex::find(const char* data, std::size_t n, std::size
     return Span{start, start + match.size()};
 }
 
+bool LinearRegex::matches(const char* data, std::size_t n) const
+{
+    const re2::StringPiece text(data, n);
+    if (mode_ == RegexMode::line) return re_->Match(text, 0, n, RE2::UNANCHORED, nullptr, 0);
+    return find(data, n, 0).has_value();
+}
+
 }  // namespace program

@@ -41,6 +41,9 @@ public:
     // The leftmost match in data[0, n) that starts at or after `offset`, as
     // PCRE2 finds it: in buffer mode no match starts after a last line feed.
     std::optional<Span> find(const char* data, std::size_t n, std::size_t offset) const;
+    // Whether data[0, n) holds a match: the search stops where the first match
+    // to end does, without looking for where it starts.
+    bool matches(const char* data, std::size_t n) const;
 
 private:
     LinearRegex(std::unique_ptr<re2::RE2> re, RegexMode mode);

@@ -167,7 +167,7 @@ void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, M
 
 Expected<bool> Matcher::search_line(const char* line, std::size_t n)
 {
-    if (linear_line_) return linear_line_->find(line, n, 0).has_value();
+    if (linear_line_) return linear_line_->matches(line, n);
     auto found = engine_.find(line_, line, n, 0);
     if (!found) return found.error();
     return found->has_value();
