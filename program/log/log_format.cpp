@@ -23,6 +23,13 @@ std::string result_label(const ResultView& entry)
     return make({Text{L"Line "}, entry.number, Text{L": "}, Bytes{entry.line}});
 }
 
+std::string copied_result(const ResultView& entry)
+{
+    std::string_view line = entry.line;
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    return make({Bytes{entry.path}, Text{L":"}, entry.number, Text{L": "}, Bytes{line}});
+}
+
 std::string log_head(const std::tm& local_time)
 {
     wchar_t when[256];

@@ -19,6 +19,11 @@ std::string_view base_name(std::string_view path);
 // "Line N: " followed by the stored line, byte for byte.
 std::string result_label(const ResultView& entry);
 
+// A result as one line of text to copy, in the form of a compiler's message
+// that editors and terminals jump to: "path:N: " and the stored line without
+// its line end, byte for byte.
+std::string copied_result(const ResultView& entry);
+
 // The title line and the "Run at: " line for the given local time.
 std::string log_head(const std::tm& local_time);
 

@@ -40,6 +40,7 @@ public:
     void change1(wxListEvent& event);
     void change2(wxListEvent& event);
     void acti(wxListEvent& event);
+    void copy_result(wxListView* list, wxKeyEvent& event);  // Ctrl+C in either result list
     void goback(wxCommandEvent& event);
     void log(wxCommandEvent& event);
 

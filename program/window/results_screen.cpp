@@ -1,9 +1,10 @@
 // The results screen: two report lists kept in step (file names, and line
-// numbers with lines), opening a result's file, and going back to the form.
+// numbers with lines), opening or copying a result, and going back to the form.
 #include <algorithm>
 #include <utility>
 
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 
 #include "core/diagnostic.h"
 #include "platform/desktop.h"
@@ -59,6 +60,10 @@ void Mywin::display_results()
     info2->SetName("Results.");
     info2->Bind(wxEVT_LIST_ITEM_ACTIVATED, &Mywin::acti, this);
 
+    // Ctrl+C copies the focused row's result; every other key goes on to the list.
+    for (wxListView* list : {info1, info2})
+        list->Bind(wxEVT_CHAR_HOOK, [this, list](wxKeyEvent& key) { copy_result(list, key); });
+
     auto button = [&](const char* label, void (Mywin::*handler)(wxCommandEvent&)) {
         auto* b = new wxButton(p, -1, label);
         b->Bind(wxEVT_BUTTON, handler, this);
@@ -113,6 +118,28 @@ void Mywin::acti(wxListEvent&)
     const std::string path(results.path(static_cast<std::size_t>(item)));
     if (const auto opened = platform::open_with_default_app(path); !opened)
         diagnostic("cannot open " + path + ": " + opened.error().reason);
+}
+
+void Mywin::copy_result(wxListView* list, wxKeyEvent& key)
+{
+    if (key.GetModifiers() != wxMOD_CONTROL || key.GetKeyCode() != 'C') {
+        key.Skip();
+        return;
+    }
+    const long item = list->GetFocusedItem();
+    const auto& results = wxg::g.results;
+    if (item < 0 || static_cast<std::size_t>(item) >= results.size()) return;
+    const std::string text = copied_result(results[static_cast<std::size_t>(item)]);
+    // Every line is UTF-8; a path may not be, and is copied as it is shown.
+    wxString copied = wxString::FromUTF8(text.data(), text.size());
+    if (copied.empty()) copied = to_display(text);
+    const wxClipboardLocker clipboard;
+    if (!clipboard) {
+        diagnostic("cannot copy the result: the clipboard cannot be opened");
+        return;
+    }
+    wxTheClipboard->SetData(new wxTextDataObject(copied));
+    wxTheClipboard->Flush();  // kept by the desktop's clipboard manager after the window closes, where it has one
 }
 
 void Mywin::goback(wxCommandEvent&)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/clipbrd.h>
 #include <wx/uiaction.h>
 
 #include "desktop_stand_ins.h"
@@ -88,6 +89,81 @@ TEST_F(ResultsTest, ArrowKeysMoveBothLists)
         "the file list to follow to row 2", [&] { return win->info1->GetFocusedItem() == 2; },
         std::chrono::seconds(2)));
     EXPECT_TRUE(win->info1->IsSelected(2));
+}
+
+wxString clipboard_text()
+{
+    const wxClipboardLocker clipboard;
+    wxTextDataObject data;
+    if (!clipboard || !wxTheClipboard->GetData(data)) return "(nothing)";
+    return data.GetText();
+}
+
+void set_clipboard(const wxString& text)
+{
+    const wxClipboardLocker clipboard;
+    ASSERT_TRUE(!!clipboard);
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+}
+
+// Ctrl+C, pressed in either list, puts the focused row's result on the
+// clipboard as "path:line: text", non-ASCII text intact; the focus and the
+// selection stay where they were.
+TEST_F(ResultsTest, CtrlCCopiesTheFocusedResultFromEitherList)
+{
+    const std::vector<ResultEntry> found{{"/home/\xc3\xbcser/notes/shopping.txt", 2,
+                                          "buy milk \xe2\x82\xac"
+                                          "3\n"},
+                                         {"/home/user/notes/na\xc3\xafve.txt", 7, "caf\xc3\xa9 au lait"}};
+    show(found);
+    win->Raise();
+    wxUIActionSimulator keys;
+    struct Case {
+        wxListView* list;
+        long row;
+        const char* expected;  // UTF-8
+    };
+    for (const Case& c : {Case{win->info1, 1, "/home/user/notes/na\xc3\xafve.txt:7: caf\xc3\xa9 au lait"},
+                          Case{win->info2, 0,
+                               "/home/\xc3\xbcser/notes/shopping.txt:2: buy milk \xe2\x82\xac"
+                               "3"}}) {
+        SCOPED_TRACE(c.list->GetName());
+        c.list->SetFocus();
+        c.list->Focus(c.row);
+        c.list->Select(c.row);
+        set_clipboard("before");
+        keys.Char('c', wxMOD_CONTROL);
+        const wxString expected = wxString::FromUTF8(c.expected);
+        EXPECT_TRUE(wait_for(
+            "the result on the clipboard", [&] { return clipboard_text() == expected; }, std::chrono::seconds(2)))
+            << clipboard_text();
+        EXPECT_EQ(wxWindow::FindFocus(), c.list);
+        EXPECT_EQ(c.list->GetFocusedItem(), c.row);
+        EXPECT_TRUE(c.list->IsSelected(c.row));
+    }
+    EXPECT_TRUE(dialogs().shown.empty());
+}
+
+// With no row to copy (no results), Ctrl+C leaves the clipboard as it was;
+// another key with Ctrl goes on to the list.
+TEST_F(ResultsTest, CtrlCWithNoFocusedRowCopiesNothing)
+{
+    show({});
+    set_clipboard("before");
+    for (wxListView* list : {win->info1, win->info2}) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = 'C';
+        key.m_controlDown = true;
+        key.SetEventObject(list);
+        EXPECT_TRUE(list->GetEventHandler()->ProcessEvent(key));  // handled, not passed on
+        wxKeyEvent other(wxEVT_CHAR_HOOK);
+        other.m_keyCode = 'A';
+        other.m_controlDown = true;
+        other.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(other);
+        EXPECT_TRUE(other.GetSkipped());
+    }
+    EXPECT_EQ(clipboard_text(), "before");
 }
 
 // Every column is as wide as its longest label, so that a typical line is

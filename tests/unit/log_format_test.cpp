@@ -128,5 +128,16 @@ TEST(LogFormat, LabelsAndBaseNames)
     EXPECT_EQ(base_name("plain"), "plain");
 }
 
+// What Ctrl+C copies: the compiler's form, the line as the log holds it less
+// its line end (a last line has none), every byte kept.
+TEST(LogFormat, CopiedResult)
+{
+    EXPECT_EQ(copied_result({"/home/user/notes/shopping.txt", 2, "buy milk and bread\n"}),
+              "/home/user/notes/shopping.txt:2: buy milk and bread");
+    EXPECT_EQ(copied_result({"C:\\w\\caf\xc3\xa9.txt", 10, "last line"}), "C:\\w\\caf\xc3\xa9.txt:10: last line");
+    EXPECT_EQ(copied_result({"p", 1, std::string("a\0\tb\n\n", 6)}), std::string("p:1: a\0\tb\n", 10));
+    EXPECT_EQ(copied_result({"p", 3, "\n"}), "p:3: ");
+}
+
 }  // namespace
 }  // namespace program
