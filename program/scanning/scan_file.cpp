@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "platform/encoding.h"
 #include "scanning/byte_finders.h"
@@ -41,17 +43,17 @@ ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool 
     return options;
 }
 
-// While it stands, the matcher's watched searches give up once the file's
-// matching has fallen behind the runaway bound.
-class GiveUpWhenRunaway {
+// While it stands, the matcher's watched searches ask `give_up` inside
+// their calls (Matcher::give_up_when).
+class WatchedSearches {
 public:
-    GiveUpWhenRunaway(Matcher& matcher, const MatchClock& clock) : matcher_(matcher)
+    WatchedSearches(Matcher& matcher, std::function<bool()> give_up) : matcher_(matcher)
     {
-        matcher_.give_up_when([&clock] { return clock.runaway(clock.now(), 0); });
+        matcher_.give_up_when(std::move(give_up));
     }
-    GiveUpWhenRunaway(const GiveUpWhenRunaway&) = delete;
-    GiveUpWhenRunaway& operator=(const GiveUpWhenRunaway&) = delete;
-    ~GiveUpWhenRunaway() { matcher_.give_up_when({}); }
+    WatchedSearches(const WatchedSearches&) = delete;
+    WatchedSearches& operator=(const WatchedSearches&) = delete;
+    ~WatchedSearches() { matcher_.give_up_when({}); }
 
 private:
     Matcher& matcher_;
@@ -213,8 +215,9 @@ private:
         Piece& piece = *piece_;
         if (!matching_ || !setup_.search.matcher) return Progress::done;
         clock_.matching_from(clock_.now());
-        // A watched search gives up inside its call once the bound is reached.
-        const GiveUpWhenRunaway watch(*setup_.search.matcher, clock_);
+        // A watched search gives up inside its call at the bound, or to let
+        // the window answer.
+        const WatchedSearches watch(*setup_.search.matcher, [this] { return give_up_in_call(); });
         LineNumbers numbers = numbers_;  // a copy of its own keeps the search fast
         auto matched = match_lines(piece, numbers);
         numbers_ = numbers;
@@ -271,11 +274,12 @@ private:
             const auto found = finder.search_buffer(data, stretch_end, pos);
             worked_ = true;
             if (!found) {
+                if (std::exchange(paused_in_call_, false)) return Progress::paused;  // the stretch again, next slice
                 // Some line of the stretch is too much for the regex engine: the
                 // stretch's lines are matched one by one, so that only that line
                 // is lost.
-                if (auto each = match_each_line(data, pos, stretch_end, numbers, piece.storing, false); !each)
-                    return each;
+                auto each = match_each_line(data, pos, stretch_end, numbers, piece.storing, false);
+                if (!each || *each == Progress::paused) return each;
                 pos = stretch_end;
                 finder.new_buffer();
                 continue;
@@ -319,6 +323,7 @@ private:
             std::string_view line(data + pos, end - pos);
             if (storing == Storing::rewritten) line = rewritten(line);
             const auto found = setup_.search.matcher->search_line(line.data(), line.size());
+            if (!found && std::exchange(paused_in_call_, false)) return Progress::paused;  // this line again
             if (!found) {
                 note_failure(found.error());
             } else if (*found) {
@@ -351,6 +356,22 @@ private:
 
     // Whether the slice is over at `now`; never before something was done in it.
     bool slice_over(Clock::time_point now) const { return worked_ && now >= slice_end_; }
+
+    // What a watched search asks inside its call: give up at the runaway
+    // bound (the file fails), or a little after the slice's end, so that the
+    // window answers within about 100 ms (the call is made again in the next
+    // slice, and its time counts towards the bound).
+    bool give_up_in_call()
+    {
+        constexpr auto grace = std::chrono::milliseconds(64);
+        const auto now = clock_.now();
+        if (clock_.runaway(now, 0)) {
+            paused_in_call_ = false;
+            return true;
+        }
+        paused_in_call_ = now - grace >= slice_end_;  // the call itself is the slice's work
+        return paused_in_call_;
+    }
 
     // A line as the matcher must see it: CR LF closed up, punctuation deleted.
     std::string_view rewritten(std::string_view line)
@@ -394,7 +415,8 @@ private:
     std::optional<Failure> match_failure_;
     bool crs_seen_ = false;  // the last piece had CRs: the next one likely has too
     Clock::time_point slice_end_{};
-    bool worked_ = false;  // something was read or searched in this slice
+    bool worked_ = false;          // something was read or searched in this slice
+    bool paused_in_call_ = false;  // a watched search gave up for the end of the slice
 };
 
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)

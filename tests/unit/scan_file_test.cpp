@@ -451,6 +451,34 @@ TEST(ScanFile, WatchedPatternGivesUpInsideOneCall)
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "ax\n"}}));
 }
 
+// The same in slices, as the window scans: each slice gives the call up a
+// little after the slice's end, so the window answers, until the bound fails
+// the file with the line found before kept.
+TEST(ScanFile, WatchedPatternLetsTheWindowAnswer)
+{
+    TempDir t;
+    const std::string file = t.write("long.txt", "ax\n" + std::string(300000, 'a') + "\n");
+    const StepClock time(std::chrono::milliseconds(1));
+    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    o.clock = time.clock();
+    Scanner scanner(prepare_pattern("(?=a).*x"), o, program::punctuation_set());
+    ResultList results(1 << 16);
+    scanner.begin(file, results);
+    int slices = 1;
+    auto before = time.elapsed();
+    std::optional<Expected<void>> done;
+    while (!(done = scanner.resume(std::chrono::milliseconds(30)))) {
+        ++slices;
+        // The slice, the grace of 64 ms, and one question's worth of steps.
+        EXPECT_LT(time.elapsed() - before, std::chrono::milliseconds(100)) << slices;
+        before = time.elapsed();
+    }
+    EXPECT_GT(slices, 10);
+    ASSERT_FALSE(done->has_value());
+    EXPECT_EQ(done->error().reason, gave_up_reason);
+    EXPECT_EQ(results.to_vector(), (std::vector<ResultEntry>{{file, 1, "ax\n"}}));
+}
+
 // Wildcard chains on a long minified line and on many long lines, where a
 // backtracking engine's work grows with the square of the line: answered,
 // with no error, like any other search.
