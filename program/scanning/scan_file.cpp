@@ -273,8 +273,10 @@ private:
             const std::size_t stretch_end = piece.stretch_end;
             const auto found = finder.search_buffer(data, stretch_end, pos);
             worked_ = true;
+            if (!found && std::exchange(paused_in_call_, false))
+                return Progress::paused;  // the stretch again, next slice
+            call_grace_ = first_call_grace;
             if (!found) {
-                if (std::exchange(paused_in_call_, false)) return Progress::paused;  // the stretch again, next slice
                 // Some line of the stretch is too much for the regex engine: the
                 // stretch's lines are matched one by one, so that only that line
                 // is lost.
@@ -324,6 +326,7 @@ private:
             if (storing == Storing::rewritten) line = rewritten(line);
             const auto found = setup_.search.matcher->search_line(line.data(), line.size());
             if (!found && std::exchange(paused_in_call_, false)) return Progress::paused;  // this line again
+            call_grace_ = first_call_grace;
             if (!found) {
                 note_failure(found.error());
             } else if (*found) {
@@ -358,18 +361,19 @@ private:
     bool slice_over(Clock::time_point now) const { return worked_ && now >= slice_end_; }
 
     // What a watched search asks inside its call: give up at the runaway
-    // bound (the file fails), or a little after the slice's end, so that the
-    // window answers within about 100 ms (the call is made again in the next
-    // slice, and its time counts towards the bound).
+    // bound (the file fails), or a while after the slice's end, so that the
+    // window answers (the call is made again in the next slice, and its time
+    // counts towards the bound). The while is 64 ms, doubled each time the
+    // same call is given up, so that a call that needs longer still ends.
     bool give_up_in_call()
     {
-        constexpr auto grace = std::chrono::milliseconds(64);
         const auto now = clock_.now();
         if (clock_.runaway(now, 0)) {
             paused_in_call_ = false;
             return true;
         }
-        paused_in_call_ = now - grace >= slice_end_;  // the call itself is the slice's work
+        paused_in_call_ = now - call_grace_ >= slice_end_;  // the call itself is the slice's work
+        if (paused_in_call_) call_grace_ *= 2;
         return paused_in_call_;
     }
 
@@ -417,6 +421,8 @@ private:
     Clock::time_point slice_end_{};
     bool worked_ = false;          // something was read or searched in this slice
     bool paused_in_call_ = false;  // a watched search gave up for the end of the slice
+    static constexpr std::chrono::milliseconds first_call_grace{64};
+    std::chrono::milliseconds call_grace_ = first_call_grace;  // how long past the slice a watched call may run
 };
 
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)

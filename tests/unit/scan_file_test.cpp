@@ -451,9 +451,9 @@ TEST(ScanFile, WatchedPatternGivesUpInsideOneCall)
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "ax\n"}}));
 }
 
-// The same in slices, as the window scans: each slice gives the call up a
-// little after the slice's end, so the window answers, until the bound fails
-// the file with the line found before kept.
+// The same in slices, as the window scans: the call is given up 64 ms after
+// the slice's end, then 128, 256 and so on, so the window answers between,
+// until the bound fails the file with the line found before kept.
 TEST(ScanFile, WatchedPatternLetsTheWindowAnswer)
 {
     TempDir t;
@@ -467,16 +467,40 @@ TEST(ScanFile, WatchedPatternLetsTheWindowAnswer)
     int slices = 1;
     auto before = time.elapsed();
     std::optional<Expected<void>> done;
+    auto grace = std::chrono::milliseconds(64);
     while (!(done = scanner.resume(std::chrono::milliseconds(30)))) {
         ++slices;
-        // The slice, the grace of 64 ms, and one question's worth of steps.
-        EXPECT_LT(time.elapsed() - before, std::chrono::milliseconds(100)) << slices;
+        // The slice, its grace, and one question's worth of steps.
+        EXPECT_LT(time.elapsed() - before, std::chrono::milliseconds(30) + grace + std::chrono::milliseconds(10))
+            << slices;
+        grace *= 2;
         before = time.elapsed();
     }
-    EXPECT_GT(slices, 10);
+    EXPECT_GT(slices, 4);
     ASSERT_FALSE(done->has_value());
     EXPECT_EQ(done->error().reason, gave_up_reason);
     EXPECT_EQ(results.to_vector(), (std::vector<ResultEntry>{{file, 1, "ax\n"}}));
+}
+
+// A watched call that needs longer than a slice still ends: each time it is
+// given up, the next try may run twice as long past its slice.
+TEST(ScanFile, WatchedCallLongerThanASliceStillEnds)
+{
+    TempDir t;
+    const std::string file = t.write("long.txt", std::string(2000, 'a') + "\nax\n");
+    const StepClock time(std::chrono::milliseconds(1));
+    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    o.clock = time.clock();
+    o.budget = std::chrono::hours(1);  // only the slices stop it
+    Scanner scanner(prepare_pattern("(?=a).*x"), o, program::punctuation_set());
+    ResultList results(1 << 16);
+    scanner.begin(file, results);
+    std::optional<Expected<void>> done;
+    int slices = 1;
+    while (!(done = scanner.resume(std::chrono::milliseconds(1)))) ++slices;
+    EXPECT_TRUE(done->has_value());
+    EXPECT_GT(slices, 2);
+    EXPECT_EQ(results.size(), 1u);
 }
 
 // Wildcard chains on a long minified line and on many long lines, where a
