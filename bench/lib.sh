@@ -58,6 +58,58 @@ PY
   report "$name" "$(ratio $medians)" "$target"
 }
 
+# compare_above_read NAME TARGET OURS REFERENCE READ: the three commands in
+# alternating rounds; reports the wall-clock ratio of OURS to REFERENCE
+# (target 1.0) as NAME, and as NAME_above_read the ratio of the time each
+# takes beyond READ, a bare read of the same file ((ours - read) /
+# (reference - read), target TARGET): where the copy from the page cache is
+# most of every time, the wall-clock ratio cannot go below the read's.
+compare_above_read() {
+  local name=$1 target=$2 ours=$3 reference=$4 read=$5 rounds=${ROUNDS:-3} runs=${RUNS:-3}
+  local dir; dir=$(mktemp -d)
+  for ((r = 0; r < rounds; r++)); do
+    hyperfine -N -i --output=pipe --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$ours" "$reference" "$read" >/dev/null 2>&1
+  done
+  local medians
+  medians=$(python3 - "$dir" <<'PY'
+import glob, json, statistics, sys
+times = [[], [], []]
+for f in glob.glob(sys.argv[1] + "/*.json"):
+    for k, result in enumerate(json.load(open(f))["results"]):
+        times[k] += result["times"]
+print(*(statistics.median(t) for t in times))
+PY
+)
+  rm -rf "$dir"
+  local ours_s reference_s read_s
+  read -r ours_s reference_s read_s <<<"$medians"
+  report "$name" "$(ratio "$ours_s" "$reference_s")" 1.0
+  report "${name}_above_read" "$(ratio "$(python3 -c "print($ours_s - $read_s)")" "$(python3 -c "print($reference_s - $read_s)")")" "$target"
+}
+
+# user_time_ratio NAME TARGET A B: the ratio of the median user times of two
+# commands, in alternating rounds.
+user_time_ratio() {
+  local name=$1 target=$2 a=$3 b=$4 rounds=${ROUNDS:-3} runs=${RUNS:-3}
+  local dir; dir=$(mktemp -d)
+  for ((r = 0; r < rounds; r++)); do
+    hyperfine -N -i --output=pipe --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$a" "$b" >/dev/null 2>&1
+  done
+  local users
+  users=$(python3 - "$dir" <<'PY'
+import glob, json, statistics, sys
+times = [[], []]
+for f in glob.glob(sys.argv[1] + "/*.json"):
+    for k, result in enumerate(json.load(open(f))["results"]):
+        times[k] += result["user"] if isinstance(result["user"], list) else [result["user"]]
+print(*(statistics.median(t) for t in times))
+PY
+)
+  rm -rf "$dir"
+  # shellcheck disable=SC2086  # the two medians
+  report "$name" "$(ratio $users)" "$target"
+}
+
 # same_count NAME OURS REFERENCE: the engine's result count (from its summary
 # line, which must report no error) equals the reference tool's count; a
 # failure here fails the benchmark whatever the timings say.
