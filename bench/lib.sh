@@ -33,29 +33,41 @@ report() {  # name ratio target [unit]: a unit names a difference, not a ratio
   fi
 }
 
-# compare NAME TARGET OURS REFERENCE: both commands (no shell) in alternating
-# rounds; the ratio of their median times.
-compare() {
-  local name=$1 target=$2 ours=$3 reference=$4 rounds=${ROUNDS:-3} runs=${RUNS:-3}
-  local dir; dir=$(mktemp -d)
-  for ((r = 0; r < rounds; r++)); do
+# rounds DIR COMMAND...: the commands (no shell) timed side by side by
+# hyperfine in alternating rounds, each round's times in DIR/<round>.json.
+rounds() {
+  local dir=$1 r
+  shift
+  for ((r = 0; r < ${ROUNDS:-3}; r++)); do
     # Output goes to a pipe: GNU grep stops at the first match when it writes to /dev/null.
     # grep and rg exit with 1 where nothing matched: the count was checked before.
-    hyperfine -N -i --output=pipe --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$ours" "$reference" >/dev/null 2>&1
+    hyperfine -N -i --output=pipe --warmup 1 --runs "${RUNS:-3}" --export-json "$dir/$r.json" "$@" >/dev/null 2>&1
   done
-  local medians
-  medians=$(python3 - "$dir" <<'PY'
+}
+
+# medians DIR FIELD: for each command of the rounds in DIR, the median of its
+# FIELD ("times", or "user" for the user times), on one line.
+medians() {
+  python3 - "$1" "$2" <<'PY'
 import glob, json, statistics, sys
-ours, ref = [], []
+times = {}
 for f in glob.glob(sys.argv[1] + "/*.json"):
-    a, b = json.load(open(f))["results"]
-    ours += a["times"]; ref += b["times"]
-print(statistics.median(ours), statistics.median(ref))
+    for k, result in enumerate(json.load(open(f))["results"]):
+        value = result[sys.argv[2]]
+        times.setdefault(k, []).extend(value if isinstance(value, list) else [value])
+print(*(statistics.median(times[k]) for k in sorted(times)))
 PY
-)
+}
+
+# compare NAME TARGET OURS REFERENCE [FIELD]: both commands in alternating
+# rounds; the ratio of their median times ("user": of their user times).
+compare() {
+  local dir; dir=$(mktemp -d)
+  rounds "$dir" "$3" "$4"
+  local values; values=$(medians "$dir" "${5:-times}")
   rm -rf "$dir"
   # shellcheck disable=SC2086  # the two medians
-  report "$name" "$(ratio $medians)" "$target"
+  report "$1" "$(ratio $values)" "$2"
 }
 
 # compare_above_read NAME TARGET OURS REFERENCE READ: the three commands in
@@ -65,49 +77,13 @@ PY
 # (reference - read), target TARGET): where the copy from the page cache is
 # most of every time, the wall-clock ratio cannot go below the read's.
 compare_above_read() {
-  local name=$1 target=$2 ours=$3 reference=$4 read=$5 rounds=${ROUNDS:-3} runs=${RUNS:-3}
-  local dir; dir=$(mktemp -d)
-  for ((r = 0; r < rounds; r++)); do
-    hyperfine -N -i --output=pipe --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$ours" "$reference" "$read" >/dev/null 2>&1
-  done
-  local medians
-  medians=$(python3 - "$dir" <<'PY'
-import glob, json, statistics, sys
-times = [[], [], []]
-for f in glob.glob(sys.argv[1] + "/*.json"):
-    for k, result in enumerate(json.load(open(f))["results"]):
-        times[k] += result["times"]
-print(*(statistics.median(t) for t in times))
-PY
-)
+  local name=$1 target=$2 dir ours_s reference_s read_s
+  dir=$(mktemp -d)
+  rounds "$dir" "$3" "$4" "$5"
+  read -r ours_s reference_s read_s <<<"$(medians "$dir" times)"
   rm -rf "$dir"
-  local ours_s reference_s read_s
-  read -r ours_s reference_s read_s <<<"$medians"
   report "$name" "$(ratio "$ours_s" "$reference_s")" 1.0
   report "${name}_above_read" "$(ratio "$(python3 -c "print($ours_s - $read_s)")" "$(python3 -c "print($reference_s - $read_s)")")" "$target"
-}
-
-# user_time_ratio NAME TARGET A B: the ratio of the median user times of two
-# commands, in alternating rounds.
-user_time_ratio() {
-  local name=$1 target=$2 a=$3 b=$4 rounds=${ROUNDS:-3} runs=${RUNS:-3}
-  local dir; dir=$(mktemp -d)
-  for ((r = 0; r < rounds; r++)); do
-    hyperfine -N -i --output=pipe --warmup 1 --runs "$runs" --export-json "$dir/$r.json" "$a" "$b" >/dev/null 2>&1
-  done
-  local users
-  users=$(python3 - "$dir" <<'PY'
-import glob, json, statistics, sys
-times = [[], []]
-for f in glob.glob(sys.argv[1] + "/*.json"):
-    for k, result in enumerate(json.load(open(f))["results"]):
-        times[k] += result["user"] if isinstance(result["user"], list) else [result["user"]]
-print(*(statistics.median(t) for t in times))
-PY
-)
-  rm -rf "$dir"
-  # shellcheck disable=SC2086  # the two medians
-  report "$name" "$(ratio $users)" "$target"
 }
 
 # same_count NAME OURS REFERENCE: the engine's result count (from its summary
