@@ -20,10 +20,10 @@
 namespace program {
 
 // How a Matcher searches a buffer of lines; a single line goes to the regex
-// engine, or to the linear engine where that is the way. Every way needs a pattern that cannot match a line feed
-// (cannot_match_line_feed), and each fast one a guarantee of its own from the
-// pattern's text (pattern_analysis.h): without it the pattern takes the regex
-// engine.
+// engine, or to the linear engine where that is the way. Every way needs a
+// pattern that cannot match a line feed (cannot_match_line_feed), and each
+// fast one a guarantee of its own from the pattern's text
+// (pattern_analysis.h): without it the pattern takes an engine.
 enum class BufferSearch {
     // The regex engine over the whole buffer.
     regex,

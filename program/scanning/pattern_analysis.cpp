@@ -190,6 +190,16 @@ std::size_t group_end(std::string_view p, std::size_t open)
     return std::string_view::npos;
 }
 
+// Whether every match of `p` goes through its items in turn, as the readings
+// of what every match holds follow them: no top-level "|", and no "(?", "(*"
+// or "\Q", whose insides they do not follow.
+bool one_plain_branch(std::string_view p)
+{
+    constexpr auto npos = std::string_view::npos;
+    return p.find("\\Q") == npos && p.find("(?") == npos && p.find("(*") == npos &&
+           top_level_alternatives(p).size() == 1;
+}
+
 }  // namespace
 
 bool may_run_away(std::string_view p)
@@ -315,9 +325,7 @@ std::string literal_prefix_of(std::string_view p)
 std::string required_literal_of(std::string_view p)
 {
     constexpr auto npos = std::string_view::npos;
-    if (p.empty() || p.find("\\Q") != npos || p.find("(?") != npos || p.find("(*") != npos ||
-        top_level_alternatives(p).size() != 1)
-        return {};
+    if (p.empty() || !one_plain_branch(p)) return {};
     std::string best, run;
     const auto end_run = [&] {
         if (run.size() > best.size()) best = run;
@@ -369,8 +377,7 @@ std::string required_literal_of(std::string_view p)
 std::string_view required_group_of(std::string_view p)
 {
     constexpr auto npos = std::string_view::npos;
-    if (p.find("\\Q") != npos || p.find("(?") != npos || p.find("(*") != npos || top_level_alternatives(p).size() != 1)
-        return {};
+    if (!one_plain_branch(p)) return {};
     for (std::size_t i = 0; i < p.size(); ++i) {
         const char c = p[i];
         if (c == '\\') {

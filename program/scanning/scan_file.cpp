@@ -17,8 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string time_out = gave_up_reason;
-
 // A piece is searched a stretch at a time: about this many bytes of whole
 // lines more in each call, so that the runaway bound and the end of a slice
 // are looked at between calls into the regex engine.
@@ -263,7 +261,7 @@ private:
             if (pos >= piece.stretch_end) {
                 if (pos > 0) {
                     const auto now = clock_.now();
-                    if (clock_.runaway(now, pos)) return Failure{time_out};
+                    if (clock_.runaway(now, pos)) return Failure{gave_up_reason};
                     if (!matching_) return Progress::done;
                     if (slice_over(now)) return Progress::paused;
                 }
@@ -273,9 +271,7 @@ private:
             const std::size_t stretch_end = piece.stretch_end;
             const auto found = finder.search_buffer(data, stretch_end, pos);
             worked_ = true;
-            if (!found && std::exchange(paused_in_call_, false))
-                return Progress::paused;  // the stretch again, next slice
-            call_grace_ = first_call_grace;
+            if (call_paused(!found)) return Progress::paused;  // the stretch again, next slice
             if (!found) {
                 // Some line of the stretch is too much for the regex engine: the
                 // stretch's lines are matched one by one, so that only that line
@@ -325,8 +321,7 @@ private:
             std::string_view line(data + pos, end - pos);
             if (storing == Storing::rewritten) line = rewritten(line);
             const auto found = setup_.search.matcher->search_line(line.data(), line.size());
-            if (!found && std::exchange(paused_in_call_, false)) return Progress::paused;  // this line again
-            call_grace_ = first_call_grace;
+            if (call_paused(!found)) return Progress::paused;  // this line again
             if (!found) {
                 note_failure(found.error());
             } else if (*found) {
@@ -337,7 +332,7 @@ private:
             worked_ = true;
             if (++lines % lines_between_clock_checks == 0) {
                 const auto now = clock_.now();
-                if (clock_.runaway(now, pos)) return Failure{time_out};
+                if (clock_.runaway(now, pos)) return Failure{gave_up_reason};
                 if (may_pause && slice_over(now)) return Progress::paused;
             }
         }
@@ -375,6 +370,16 @@ private:
         paused_in_call_ = now - call_grace_ >= slice_end_;  // the call itself is the slice's work
         if (paused_in_call_) call_grace_ *= 2;
         return paused_in_call_;
+    }
+
+    // After a search that `failed` or not: whether it was a watched call
+    // given up for the end of the slice, to be made again in the next one.
+    // Once a call has ended, the next starts with the first while again.
+    bool call_paused(bool failed)
+    {
+        if (failed && std::exchange(paused_in_call_, false)) return true;
+        call_grace_ = first_call_grace;
+        return false;
     }
 
     // A line as the matcher must see it: CR LF closed up, punctuation deleted.
