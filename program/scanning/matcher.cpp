@@ -48,121 +48,125 @@ BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferS
 Expected<Matcher> Matcher::make(std::string_view pattern, bool ignore_case, MatchLimits limits,
                                 std::optional<BufferSearch> want, LineMatchKind hits)
 {
+    PatternReading reading = read_pattern(pattern, ignore_case);
     // Whether the pattern is rejected is the regex engine's word alone; what
     // it takes, the linear engine searches where backtracking could run away,
     // and where the linear engine cannot, the regex engine's search is watched.
-    const bool runs_away = may_run_away(pattern);
     std::optional<LinearRegex> linear;
-    if ((runs_away && want != BufferSearch::regex) || want == BufferSearch::linear)
+    if ((reading.runs_away && want != BufferSearch::regex) || want == BufferSearch::linear)
         linear = LinearRegex::compile(pattern, ignore_case, RegexMode::line);
-    bool watched = runs_away && !linear;
-    auto line = Regex::compile(pattern, ignore_case, RegexMode::line, watched);
-    if (!line && watched) {
+    RegexOptions options{.ignore_case = ignore_case,
+                         .start_shortcuts = reading.start_shortcuts,
+                         .watched = reading.runs_away && !linear};
+    auto line = Regex::compile(pattern, RegexMode::line, options);
+    if (!line && options.watched) {
         // The callouts make the compiled pattern larger, at times too large.
-        watched = false;
-        line = Regex::compile(pattern, ignore_case, RegexMode::line);
+        options.watched = false;
+        line = Regex::compile(pattern, RegexMode::line, options);
     }
     if (!line) return line.error();
-    Matcher matcher(std::move(*line), limits, hits);
-    matcher.watched_ = watched;
+    Matcher matcher(std::move(*line), std::move(reading), limits, hits);
+    matcher.options_ = options;
     if (linear) {
         matcher.linear_line_ = std::move(linear);
-        matcher.search_ = BufferSearch::linear;
+        matcher.way_ = LinearWay{};
     }
-    matcher.choose_buffer_search(pattern, ignore_case, limits, want, runs_away);
+    if (!matcher.reading_.buffer_safe) return matcher;
+    auto buffer = Regex::compile(pattern, RegexMode::buffer, options);
+    if (!buffer) return matcher;
+    matcher.buffer_.emplace(std::move(*buffer));
+    if (matcher.linear_line_) matcher.linear_buffer_ = LinearRegex::compile(pattern, ignore_case, RegexMode::buffer);
+
+    const PatternFacts facts = matcher.facts(ignore_case);
+    auto way = matcher.build_way(pick_buffer_search(facts, want), facts, pattern, ignore_case, limits);
+    matcher.way_ = way ? std::move(*way) : matcher.engine_way();
     return matcher;
 }
 
-Matcher::Matcher(Regex line, MatchLimits limits, LineMatchKind hits)
-    : line_(std::move(line)), engine_(limits), hits_(hits)
+Matcher::Matcher(Regex line, PatternReading reading, MatchLimits limits, LineMatchKind hits)
+    : reading_(std::move(reading)), line_(std::move(line)), engine_(limits), hits_(hits)
 {
 }
 
-void Matcher::choose_buffer_search(std::string_view pattern, bool ignore_case, MatchLimits limits,
-                                   std::optional<BufferSearch> want, bool runs_away)
+PatternFacts Matcher::facts(bool ignore_case) const
 {
-    if (!cannot_match_line_feed(pattern)) return;
-    auto buffer = Regex::compile(pattern, ignore_case, RegexMode::buffer, watched_);
-    if (!buffer) return;
-    buffer_.emplace(std::move(*buffer));
-    if (linear_line_) linear_buffer_ = LinearRegex::compile(pattern, ignore_case, RegexMode::buffer);
-
     PatternFacts facts;
-    facts.buffer_safe = true;
-    facts.runs_away = runs_away;
+    facts.buffer_safe = buffer_.has_value();
+    facts.runs_away = reading_.runs_away;
     facts.linear = linear_buffer_.has_value();
-    if (auto literal = literal_of(pattern); literal && !literal->empty()) {
-        facts.literal = std::move(literal);
-    } else if (auto variants = case_variants_of(pattern)) {
+    if (reading_.literal && !reading_.literal->empty()) {
+        facts.literal = reading_.literal;
+    } else if (const auto& variants = reading_.case_variants) {
         facts.literal = variants->front();
-        if (!ignore_case) facts.case_variants = std::move(*variants);  // ignoring case, any one of them serves
+        if (!ignore_case) facts.case_variants = *variants;  // ignoring case, any one of them serves
     }
     // A first byte that ordinary text seldom holds (a capital, a digit, most
     // punctuation) is found by a vector search far faster than the engine
     // scans for it. The regex engine's own first code unit is no proof: it
     // may stand for both cases of a letter (it makes one of "b|B" or "B?ba").
-    if (const auto first = first_byte_of(pattern, ignore_case);
+    if (const auto first = reading_.first_byte;
         first && *first > ' ' && *first < 0x80 && commonness(*first, false) == 0)
         facts.rare_first = first;
     // Five or more bytes that every match starts with are found as a literal
     // is, even where each is a common letter and case is ignored.
-    facts.prefix = literal_prefix_of(pattern);
+    facts.prefix = reading_.prefix;
     // A run of common letters alone (" the ") stands too often to help.
-    if (auto run = required_literal_of(pattern); std::any_of(run.begin(), run.end(), [&](char c) {
-            return commonness(static_cast<unsigned char>(c), ignore_case) <= uncommon;
-        }))
-        facts.required = std::move(run);
-    facts.required_group = required_group_of(pattern);
-    const auto alternatives = top_level_alternatives(pattern);
-    facts.alternatives = alternatives.size() >= 2 && alternatives.size() <= 4 && !buffer_->knows_first_code_unit();
+    if (std::any_of(reading_.required.begin(), reading_.required.end(),
+                    [&](char c) { return commonness(static_cast<unsigned char>(c), ignore_case) <= uncommon; }))
+        facts.required = reading_.required;
+    facts.required_group = reading_.required_group;
+    const std::size_t alternatives = reading_.alternatives.size();
+    facts.alternatives = alternatives >= 2 && alternatives <= 4 && !buffer_->knows_first_code_unit();
+    return facts;
+}
 
-    search_ = pick_buffer_search(facts, want);
-    switch (search_) {
-    case BufferSearch::regex: break;
-    case BufferSearch::linear: break;
+std::optional<Matcher::Way> Matcher::build_way(BufferSearch search, PatternFacts facts, std::string_view pattern,
+                                               bool ignore_case, MatchLimits limits) const
+{
+    switch (search) {
+    case BufferSearch::regex: return RegexWay{};
+    case BufferSearch::linear: return LinearWay{};
     case BufferSearch::literal:
-        finder_.emplace(std::move(*facts.literal), ignore_case, std::move(facts.case_variants));
-        break;
-    case BufferSearch::prefix:
-        if (auto anchored = Regex::compile(pattern, ignore_case, RegexMode::anchored, watched_)) {
-            anchored_.emplace(std::move(*anchored));
-            // The whole prefix narrows the places where the engine is tried.
-            finder_.emplace(facts.prefix.empty() ? std::string(1, static_cast<char>(*facts.rare_first)) : facts.prefix,
-                            ignore_case);
-        } else {
-            search_ = engine_way();
-        }
-        break;
-    case BufferSearch::required:
-        if (facts.required.size() >= min_prefix) {
-            finder_.emplace(std::move(facts.required), ignore_case);
-            break;
-        }
+        return LiteralWay{LiteralFinder(std::move(*facts.literal), ignore_case, std::move(facts.case_variants))};
+    case BufferSearch::prefix: {
+        auto anchored = Regex::compile(pattern, RegexMode::anchored, options_);
+        if (!anchored) return std::nullopt;
+        // The whole prefix narrows the places where the engine is tried.
+        std::string bytes =
+            facts.prefix.empty() ? std::string(1, static_cast<char>(*facts.rare_first)) : std::move(facts.prefix);
+        return PrefixWay{LiteralFinder(std::move(bytes), ignore_case), std::move(*anchored)};
+    }
+    case BufferSearch::required: {
+        if (facts.required.size() >= min_prefix)
+            return RequiredWay{LiteralFinder(std::move(facts.required), ignore_case), nullptr};
         // The group's literals, searched the fastest way they allow; their
         // hits must be matches of the group, not candidates again.
-        if (auto group = Matcher::make(facts.required_group, ignore_case, limits);
-            group && group->buffer_safe() && group->search_ != BufferSearch::required) {
-            required_group_ = std::make_unique<Matcher>(std::move(*group));
-        } else {
-            search_ = engine_way();
-        }
-        break;
-    case BufferSearch::alternatives:
-        for (const auto alternative : alternatives) {
+        auto group = Matcher::make(facts.required_group, ignore_case, limits);
+        if (!group || !group->buffer_safe() || group->buffer_search() == BufferSearch::required) return std::nullopt;
+        return RequiredWay{std::nullopt, std::make_unique<Matcher>(std::move(*group))};
+    }
+    case BufferSearch::alternatives: {
+        AlternativesWay way;
+        for (const auto& alternative : reading_.alternatives) {
             // Each alternative searched the fastest way it allows (a literal by
             // its rare bytes); worth it only where each has a first code unit.
             auto part = Matcher::make(alternative, ignore_case, limits);
             // A part's hits must be matches: not the candidates of a required run.
             if (!part || !part->buffer_safe() || !part->buffer_->knows_first_code_unit() ||
-                part->search_ == BufferSearch::required) {
-                parts_.clear();
-                search_ = engine_way();
-                break;
-            }
-            parts_.push_back(Part{std::make_unique<Matcher>(std::move(*part)), false, std::nullopt});
+                part->buffer_search() == BufferSearch::required)
+                return std::nullopt;
+            way.parts.push_back({std::make_unique<Matcher>(std::move(*part)), false, std::nullopt});
         }
-        break;
+        return way;
     }
+    }
+    return std::nullopt;
+}
+
+Matcher::Way Matcher::engine_way() const
+{
+    if (linear_buffer_) return LinearWay{};
+    return RegexWay{};
 }
 
 Expected<bool> Matcher::search_line(const char* line, std::size_t n)
@@ -176,36 +180,114 @@ Expected<bool> Matcher::search_line(const char* line, std::size_t n)
 void Matcher::give_up_when(const std::function<bool()>& give_up)
 {
     engine_.give_up_when(give_up);
-    for (Part& part : parts_) part.matcher->give_up_when(give_up);
-    if (required_group_) required_group_->give_up_when(give_up);
+    if (auto* alternatives = std::get_if<AlternativesWay>(&way_))
+        for (auto& part : alternatives->parts) part.matcher->give_up_when(give_up);
+    if (auto* required = std::get_if<RequiredWay>(&way_); required && required->group)
+        required->group->give_up_when(give_up);
 }
 
 void Matcher::new_buffer()
 {
-    parts_data_ = nullptr;
-    if (required_group_) required_group_->new_buffer();
+    if (auto* alternatives = std::get_if<AlternativesWay>(&way_)) alternatives->data = nullptr;
+    if (auto* required = std::get_if<RequiredWay>(&way_); required && required->group) required->group->new_buffer();
 }
 
 std::optional<WatchedBytes> Matcher::hit_bytes() const
 {
     // The engines and the alternatives have no one run of bytes (a required
     // run turned over to an engine no longer counts).
-    if (search_ == BufferSearch::regex || search_ == BufferSearch::linear || search_ == BufferSearch::alternatives)
-        return std::nullopt;
-    if (required_group_) return required_group_->hit_bytes();
-    const auto [lower, upper] = finder_->rare_bytes();
-    return WatchedBytes{lower, upper};
+    const auto bytes_of = [](const LiteralFinder& finder) {
+        const auto [lower, upper] = finder.rare_bytes();
+        return std::optional<WatchedBytes>(WatchedBytes{lower, upper});
+    };
+    if (const auto* literal = std::get_if<LiteralWay>(&way_)) return bytes_of(literal->finder);
+    if (const auto* prefix = std::get_if<PrefixWay>(&way_)) return bytes_of(prefix->finder);
+    if (const auto* required = std::get_if<RequiredWay>(&way_))
+        return required->run ? bytes_of(*required->run) : required->group->hit_bytes();
+    return std::nullopt;
 }
 
-Expected<std::optional<Span>> Matcher::search_parts(const char* data, std::size_t n, std::size_t offset)
+Expected<std::optional<Hit>> Matcher::search_buffer(const char* data, std::size_t n, std::size_t offset)
 {
-    if (data != parts_data_ || n != parts_size_ || offset < parts_offset_)
-        for (Part& part : parts_) part.searched = false;
-    parts_data_ = data;
-    parts_size_ = n;
-    parts_offset_ = offset;
-    const Part* best = nullptr;
-    for (Part& part : parts_) {
+    auto found = find_in_buffer(data, n, offset);
+    if (!found) return found.error();
+    if (!found->has_value()) return std::optional<Hit>();
+    // A run that every match holds says only that its line may match.
+    const bool candidate = std::holds_alternative<RequiredWay>(way_);
+    return std::optional<Hit>(Hit{**found, candidate ? LineMatchKind::candidate : hits_});
+}
+
+Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::size_t n, std::size_t offset)
+{
+    auto found = std::visit([&](auto& way) { return find_by(way, data, n, offset); }, way_);
+    // A run found that often is no help: an engine takes the rest of the scan.
+    if (const auto* required = std::get_if<RequiredWay>(&way_); required && required->too_common()) {
+        way_ = engine_way();
+        return find_in_buffer(data, n, offset);
+    }
+    return found;
+}
+
+Expected<std::optional<Span>> Matcher::find_by(RegexWay&, const char* data, std::size_t n, std::size_t offset)
+{
+    return engine_.find(*buffer_, data, n, offset);
+}
+
+Expected<std::optional<Span>> Matcher::find_by(LinearWay&, const char* data, std::size_t n, std::size_t offset)
+{
+    return linear_buffer_->find(data, n, offset);
+}
+
+Expected<std::optional<Span>> Matcher::find_by(LiteralWay& way, const char* data, std::size_t n, std::size_t offset)
+{
+    return way.finder.find(data, n, offset);
+}
+
+Expected<std::optional<Span>> Matcher::find_by(PrefixWay& way, const char* data, std::size_t n, std::size_t offset)
+{
+    for (std::size_t from = offset; from < n;) {
+        const auto hit = way.finder.find(data, n, from);
+        if (!hit) return std::optional<Span>();
+        auto found = engine_.find(way.anchored, data, n, hit->start);
+        if (!found || found->has_value()) return found;
+        from = hit->start + 1;
+    }
+    return std::optional<Span>();
+}
+
+bool Matcher::RequiredWay::too_common() const
+{
+    // Checking a candidate line costs about as much as the regex engine's
+    // scan of a few hundred bytes: a run found more often than that is no help.
+    constexpr std::size_t enough_hits = 256, fewest_bytes_per_hit = 512;
+    return hits >= enough_hits && searched < hits * fewest_bytes_per_hit;
+}
+
+Expected<std::optional<Span>> Matcher::find_by(RequiredWay& way, const char* data, std::size_t n, std::size_t offset)
+{
+    std::optional<Span> hit;
+    if (way.run) {
+        hit = way.run->find(data, n, offset);
+    } else {
+        auto found = way.group->find_in_buffer(data, n, offset);
+        if (!found) return found.error();
+        hit = *found;
+    }
+    way.searched += (hit ? hit->start : n) - offset;
+    if (hit) ++way.hits;
+    return hit;
+}
+
+Expected<std::optional<Span>> Matcher::find_by(AlternativesWay& way, const char* data, std::size_t n,
+                                               std::size_t offset)
+{
+    if (data != way.data || n != way.size || offset < way.offset)
+        for (auto& part : way.parts) part.searched = false;
+    way.data = data;
+    way.size = n;
+    way.offset = offset;
+    const AlternativesWay::Part* best = nullptr;
+    for (auto& part : way.parts) {
         // A match found earlier still comes first from here if it starts here
         // or later; "none" stays none.
         if (!part.searched || (part.next && part.next->start < offset)) {
@@ -218,59 +300,6 @@ Expected<std::optional<Span>> Matcher::search_parts(const char* data, std::size_
     }
     if (!best) return std::optional<Span>();
     return best->next;
-}
-
-Expected<std::optional<Span>> Matcher::search_from_prefix(const char* data, std::size_t n, std::size_t offset)
-{
-    for (std::size_t from = offset; from < n;) {
-        const auto hit = finder_->find(data, n, from);
-        if (!hit) return std::optional<Span>();
-        const std::size_t at = hit->start;
-        auto found = engine_.find(*anchored_, data, n, at);
-        if (!found || found->has_value()) return found;
-        from = at + 1;
-    }
-    return std::optional<Span>();
-}
-
-Expected<std::optional<Hit>> Matcher::search_buffer(const char* data, std::size_t n, std::size_t offset)
-{
-    auto found = find_in_buffer(data, n, offset);
-    if (!found) return found.error();
-    if (!found->has_value()) return std::optional<Hit>();
-    // A run that every match holds says only that its line may match.
-    return std::optional<Hit>(Hit{**found, search_ == BufferSearch::required ? LineMatchKind::candidate : hits_});
-}
-
-Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::size_t n, std::size_t offset)
-{
-    switch (search_) {
-    case BufferSearch::literal: return finder_->find(data, n, offset);
-    case BufferSearch::prefix: return search_from_prefix(data, n, offset);
-    case BufferSearch::required: {
-        std::optional<Span> hit;
-        if (finder_) {
-            hit = finder_->find(data, n, offset);
-        } else {
-            auto found = required_group_->find_in_buffer(data, n, offset);
-            if (!found) return found.error();
-            hit = *found;
-        }
-        required_searched_ += (hit ? hit->start : n) - offset;
-        // Checking a candidate line costs about as much as the regex engine's
-        // scan of a few hundred bytes: a run found more often than that is no help.
-        constexpr std::size_t enough_hits = 256, fewest_bytes_per_hit = 512;
-        if (hit && ++required_hits_ >= enough_hits && required_searched_ < required_hits_ * fewest_bytes_per_hit) {
-            search_ = engine_way();
-            return find_in_buffer(data, n, offset);
-        }
-        return hit;
-    }
-    case BufferSearch::alternatives: return search_parts(data, n, offset);
-    case BufferSearch::linear: return linear_buffer_->find(data, n, offset);
-    case BufferSearch::regex: break;
-    }
-    return engine_.find(*buffer_, data, n, offset);
 }
 
 }  // namespace program

@@ -9,11 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "core/failure.h"
 #include "scanning/byte_finders.h"
 #include "scanning/linear_regex.h"
+#include "scanning/pattern_analysis.h"
 #include "scanning/regex.h"
 #include "scanning/utf8_check.h"
 
@@ -58,15 +61,16 @@ enum class BufferSearch {
     alternatives,
 };
 
-// What a pattern allows, as found before a way is picked.
+// What a pattern allows, as found before a way is picked: the pattern's
+// reading, and what the engines and the byte counts add to it.
 struct PatternFacts {
     bool buffer_safe = false;                 // no match can contain a line feed
     std::optional<std::string> literal;       // every match is these bytes (not empty), but for letter case
     std::vector<std::string> case_variants;   // if not empty: every match is exactly one of these
     std::optional<unsigned char> rare_first;  // every match starts with this byte, a rare one
     std::string prefix;                       // every match starts with these bytes, but for letter case
-    std::string required;                     // every match holds these bytes, but for letter case
-    std::string_view required_group;          // every match holds one of this group's literals
+    std::string required;                     // every match holds these bytes (one uncommon), but for letter case
+    std::string required_group;               // every match holds one of this group's literals
     bool alternatives = false;                // 2 to 4 alternatives, each searchable alone, no first code unit known
     bool runs_away = false;                   // the regex engine could backtrack without bound (may_run_away)
     bool linear = false;                      // the linear engine took the pattern
@@ -110,7 +114,7 @@ public:
 
     // Whether search_buffer may be used: no match can contain a line feed.
     bool buffer_safe() const { return buffer_.has_value(); }
-    BufferSearch buffer_search() const { return search_; }
+    BufferSearch buffer_search() const { return static_cast<BufferSearch>(way_.index()); }
     // The first hit at or after `offset` in a buffer of whole lines, with
     // "^" matching at every line start. Only when buffer_safe().
     Expected<std::optional<Hit>> search_buffer(const char* data, std::size_t n, std::size_t offset);
@@ -123,51 +127,82 @@ public:
     // searches knows them: lines without either need no searching.
     std::optional<WatchedBytes> hit_bytes() const;
 
+    // What the pattern's text proves, as read when it was compiled.
+    const PatternReading& reading() const { return reading_; }
+
 private:
-    Matcher(Regex line, MatchLimits limits, LineMatchKind hits);
-    // Compiles what searching buffers needs and picks the way.
-    void choose_buffer_search(std::string_view pattern, bool ignore_case, MatchLimits limits,
-                              std::optional<BufferSearch> want, bool runs_away);
+    // Each way of searching a buffer, with what it keeps; the index of each
+    // in Way is its BufferSearch.
+    struct RegexWay {};
+    struct LiteralWay {
+        LiteralFinder finder;
+    };
+    struct PrefixWay {
+        LiteralFinder finder;  // the prefix, or its rare first byte
+        Regex anchored;        // the pattern, tried where the prefix stands
+    };
+    struct RequiredWay {
+        // The run that every match holds, or a matcher of the group's literals.
+        std::optional<LiteralFinder> run;
+        std::unique_ptr<Matcher> group;
+        // The hits so far, and the bytes searched for them: where hits come
+        // too often, an engine takes over.
+        std::size_t hits = 0, searched = 0;
+        bool too_common() const;
+    };
+    struct LinearWay {};
+    struct AlternativesWay {
+        // Each alternative with its next match while the same buffer is searched onwards.
+        struct Part {
+            std::unique_ptr<Matcher> matcher;
+            bool searched = false;
+            std::optional<Span> next;
+        };
+        std::vector<Part> parts;
+        const char* data = nullptr;  // what the kept matches were found in
+        std::size_t size = 0, offset = 0;
+    };
+    using Way = std::variant<RegexWay, LiteralWay, PrefixWay, RequiredWay, LinearWay, AlternativesWay>;
+    template <BufferSearch search, typename W>
+    static constexpr bool way_is = std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(search), Way>, W>;
+    static_assert(way_is<BufferSearch::regex, RegexWay> && way_is<BufferSearch::literal, LiteralWay> &&
+                  way_is<BufferSearch::prefix, PrefixWay> && way_is<BufferSearch::required, RequiredWay> &&
+                  way_is<BufferSearch::linear, LinearWay> && way_is<BufferSearch::alternatives, AlternativesWay>);
+
+    Matcher(Regex line, PatternReading reading, MatchLimits limits, LineMatchKind hits);
+    // What the reading and the engines allow, for picking a way.
+    PatternFacts facts(bool ignore_case) const;
+    // The way `search` searches buffers of this pattern, or nullopt where
+    // what it needs cannot be built.
+    std::optional<Way> build_way(BufferSearch search, PatternFacts facts, std::string_view pattern, bool ignore_case,
+                                 MatchLimits limits) const;
     // The engine that takes the whole buffer when a faster way gives up.
-    BufferSearch engine_way() const { return linear_buffer_ ? BufferSearch::linear : BufferSearch::regex; }
-    // The first match at or after `offset`, by the way this matcher searches buffers.
+    Way engine_way() const;
+    // The first match at or after `offset`, by the way this matcher searches
+    // buffers, and by each way.
     Expected<std::optional<Span>> find_in_buffer(const char* data, std::size_t n, std::size_t offset);
-    Expected<std::optional<Span>> search_from_prefix(const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Span>> find_by(RegexWay&, const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Span>> find_by(LiteralWay& way, const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Span>> find_by(PrefixWay& way, const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Span>> find_by(RequiredWay& way, const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Span>> find_by(LinearWay&, const char* data, std::size_t n, std::size_t offset);
     // Searches each alternative and takes the leftmost, keeping each one's
     // next match while the same buffer is searched onwards.
-    Expected<std::optional<Span>> search_parts(const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Span>> find_by(AlternativesWay& way, const char* data, std::size_t n, std::size_t offset);
 
+    PatternReading reading_;
+    // The engines: for lines, for buffers where no match can hold a line
+    // feed, and the linear engine for both where the pattern may run away
+    // and it takes the pattern (or a test asks for it).
     Regex line_;
-    std::optional<Regex> buffer_, anchored_;
-    // The linear engine, for lines and for buffers, where it takes the pattern
-    // and the pattern may run away (or a test asks for it).
+    std::optional<Regex> buffer_;
     std::optional<LinearRegex> linear_line_, linear_buffer_;
     RegexSearch engine_;
-    // The regex engine's searches ask whether to give up: the pattern may run
-    // away, and the linear engine does not take it.
-    bool watched_ = false;
-    BufferSearch search_ = BufferSearch::regex;
+    // How the regex engine compiled it: watched (its searches ask whether to
+    // give up) where the pattern may run away and the linear engine does not take it.
+    RegexOptions options_;
     LineMatchKind hits_ = LineMatchKind::confirmed;
-
-    // The bytes that BufferSearch::literal, ::prefix and ::required look for:
-    // the literal, the prefix, or the required run.
-    std::optional<LiteralFinder> finder_;
-    // BufferSearch::required without a run: the group's literals.
-    std::unique_ptr<Matcher> required_group_;
-    // BufferSearch::required: the run's hits so far, and the bytes searched
-    // for them; where hits come too often, an engine takes over.
-    std::size_t required_hits_ = 0, required_searched_ = 0;
-
-    // BufferSearch::alternatives: each alternative with its next match while
-    // the same buffer is searched onwards.
-    struct Part {
-        std::unique_ptr<Matcher> matcher;
-        bool searched = false;
-        std::optional<Span> next;
-    };
-    std::vector<Part> parts_;
-    const char* parts_data_ = nullptr;  // what the kept matches were found in
-    std::size_t parts_size_ = 0, parts_offset_ = 0;
+    Way way_;
 };
 
 }  // namespace program

@@ -288,13 +288,21 @@ std::optional<std::vector<std::string>> case_variants_of(std::string_view patter
     return variants;
 }
 
-std::optional<unsigned char> first_byte_of(std::string_view p, bool ignore_case)
+namespace {
+
+std::optional<unsigned char> first_byte_in(const std::string& prefix, bool ignore_case)
 {
-    const std::string prefix = literal_prefix_of(p);
     if (prefix.empty()) return std::nullopt;
     const auto byte = static_cast<unsigned char>(prefix.front());
     if (ignore_case && std::isalpha(byte)) return std::nullopt;
     return byte;
+}
+
+}  // namespace
+
+std::optional<unsigned char> first_byte_of(std::string_view p, bool ignore_case)
+{
+    return first_byte_in(literal_prefix_of(p), ignore_case);
 }
 
 std::string literal_prefix_of(std::string_view p)
@@ -402,6 +410,22 @@ std::string_view required_group_of(std::string_view p)
         }
     }
     return {};
+}
+
+PatternReading read_pattern(std::string_view pattern, bool ignore_case)
+{
+    PatternReading reading;
+    reading.buffer_safe = cannot_match_line_feed(pattern);
+    reading.runs_away = may_run_away(pattern);
+    reading.start_shortcuts = start_shortcuts_safe(pattern);
+    reading.literal = literal_of(pattern);
+    reading.case_variants = case_variants_of(pattern);
+    reading.prefix = literal_prefix_of(pattern);
+    reading.first_byte = first_byte_in(reading.prefix, ignore_case);
+    reading.required = required_literal_of(pattern);
+    reading.required_group = required_group_of(pattern);
+    for (const auto alternative : top_level_alternatives(pattern)) reading.alternatives.emplace_back(alternative);
+    return reading;
 }
 
 }  // namespace program

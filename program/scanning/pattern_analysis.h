@@ -75,6 +75,22 @@ bool start_shortcuts_safe(std::string_view pattern);
 // from each start; true when unsure.
 bool may_run_away(std::string_view pattern);
 
+// Everything above that the choice of a road and of a way reads, read once
+// for a pattern and the case option it is compiled with.
+struct PatternReading {
+    bool buffer_safe = false;                               // cannot_match_line_feed
+    bool runs_away = true;                                  // may_run_away
+    bool start_shortcuts = false;                           // start_shortcuts_safe
+    std::optional<std::string> literal;                     // literal_of
+    std::optional<std::vector<std::string>> case_variants;  // case_variants_of
+    std::optional<unsigned char> first_byte;                // first_byte_of
+    std::string prefix;                                     // literal_prefix_of
+    std::string required;                                   // required_literal_of
+    std::string required_group;                             // required_group_of
+    std::vector<std::string> alternatives;                  // top_level_alternatives
+};
+PatternReading read_pattern(std::string_view pattern, bool ignore_case);
+
 // Where the character class opened by the "[" at p[open] ends (the index of
 // its "]"), or npos when it does not end.
 std::size_t class_end(std::string_view p, std::size_t open);

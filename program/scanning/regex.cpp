@@ -5,8 +5,6 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include "scanning/pattern_analysis.h"
-
 namespace program {
 namespace {
 
@@ -53,19 +51,19 @@ void RegexSearch::StackFree::operator()(pcre2_jit_stack* s) const
     pcre2_jit_stack_free(s);
 }
 
-Expected<Regex> Regex::compile(std::string_view pattern, bool ignore_case, RegexMode mode, bool watched)
+Expected<Regex> Regex::compile(std::string_view pattern, RegexMode mode, RegexOptions options)
 {
     Regex regex;
     const std::unique_ptr<pcre2_compile_context, CompileContextFree> cc(pcre2_compile_context_create(nullptr));
     pcre2_set_newline(cc.get(), PCRE2_NEWLINE_LF);
-    uint32_t options = (ignore_case ? PCRE2_CASELESS : 0) | mode_options(mode);
-    if (!start_shortcuts_safe(pattern)) options |= PCRE2_NO_START_OPTIMIZE;
+    uint32_t flags = (options.ignore_case ? PCRE2_CASELESS : 0) | mode_options(mode);
+    if (!options.start_shortcuts) flags |= PCRE2_NO_START_OPTIMIZE;
     // The engine calls out before each item of the pattern that it tries.
-    if (watched) options |= PCRE2_AUTO_CALLOUT;
+    if (options.watched) flags |= PCRE2_AUTO_CALLOUT;
     int code = 0;
     PCRE2_SIZE offset = 0;
     regex.code_.reset(
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &code, &offset, cc.get()));
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &code, &offset, cc.get()));
     if (!regex.code_) return Failure{pcre2_message(code) + " at offset " + std::to_string(offset)};
     regex.jit_ = pcre2_jit_compile(regex.code_.get(), PCRE2_JIT_COMPLETE) == 0;
     return regex;

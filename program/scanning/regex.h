@@ -40,14 +40,23 @@ enum class RegexMode {
 // Why a search that was watched gave up: the scan's bound on its time was reached.
 inline constexpr const char* gave_up_reason = "the search took too long on this file";
 
+// How a pattern is compiled, besides its mode.
+struct RegexOptions {
+    bool ignore_case = false;
+    // The engine's start-up shortcuts may be trusted (start_shortcuts_safe);
+    // without them it tries every start.
+    bool start_shortcuts = false;
+    // A search with it asks now and then, inside the call, whether to give up
+    // (see RegexSearch::give_up_when); that costs time, and is for patterns
+    // that may run away.
+    bool watched = false;
+};
+
 class Regex {
 public:
     // The pattern compiled (with JIT where it can), or why the regex engine
-    // rejected it. `watched`: a search with it asks now and then, inside the
-    // call, whether to give up (see RegexSearch::give_up_when); that costs
-    // time, and is for patterns that may run away.
-    [[nodiscard]] static Expected<Regex> compile(std::string_view pattern, bool ignore_case, RegexMode mode,
-                                                 bool watched = false);
+    // rejected it.
+    [[nodiscard]] static Expected<Regex> compile(std::string_view pattern, RegexMode mode, RegexOptions options);
 
     // Whether the engine itself knows one first code unit of every match (a
     // hint for speed only: it may stand for both cases of a letter).

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "scanning/pattern_analysis.h"
-
 namespace program {
 namespace {
 
@@ -40,7 +38,7 @@ PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, 
     // Whether the literal's road can take the pattern, and with what.
     bool as_read = false;
     std::optional<Matcher> spaced_finder;
-    if (const auto literal = matcher ? literal_of(pattern) : std::nullopt) {
+    if (const auto literal = matcher ? matcher->reading().literal : std::nullopt) {
         const bool holds_dropped = options.ignore_punctuation &&
                                    std::any_of(literal->begin(), literal->end(),
                                                [&](char c) { return drop.drops(static_cast<unsigned char>(c)); });

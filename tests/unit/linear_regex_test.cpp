@@ -86,8 +86,9 @@ TEST(LinearRegex, FindsWhatTheBacktrackingEngineFinds)
         ASSERT_TRUE(regex.has_value());
         const auto found = regex->find(c.text.data(), c.text.size(), c.offset);
         EXPECT_EQ(found ? std::optional<std::size_t>(found->start) : std::nullopt, c.start);
-        if (c.mode == RegexMode::line && c.offset == 0)
+        if (c.mode == RegexMode::line && c.offset == 0) {
             EXPECT_EQ(regex->matches(c.text.data(), c.text.size()), c.start.has_value());
+        }
     }
 }
 
