@@ -48,9 +48,11 @@ int main(int argc, char** argv)
         std::cerr << "tilvo-scanfile: Search is a required field.\n";
         return 2;
     }
-    program::Scanner scanner(program::prepare_pattern(trimmed),
-                             program::system_scan_options(ignore_case, ignore_punctuation, one),
-                             program::punctuation_set());
+    program::Scanner scanner(
+        program::prepare_pattern(trimmed),
+        program::with_system_encoding(
+            {.matching = {.ignore_case = ignore_case}, .ignore_punctuation = ignore_punctuation, .one = one}),
+        program::punctuation_set());
     program::ResultList results(program::ResultList::default_block_bytes, program::platform::large_block);
     long errors = 0;
     const long files = argc - i;

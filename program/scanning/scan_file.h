@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,44 +11,10 @@
 #include "core/failure.h"
 #include "core/read_buffer.h"
 #include "core/result_list.h"
-#include "scanning/decode.h"
 #include "scanning/line_reader.h"
-#include "scanning/match_clock.h"
-#include "scanning/matcher.h"
-#include "scanning/search_plan.h"
+#include "scanning/scan_setup.h"
 
 namespace program {
-
-struct ScanOptions {
-    PlanOptions matching;            // how lines match, which decides the plan
-    bool one = false;                // at most one result per file
-    std::string encoding = "UTF-8";  // the system's default text encoding
-    // A longer line fails its file at once: no text has such lines, and a
-    // file without line ends (a disk image, a sparse file) must not fill memory.
-    std::size_t max_line_bytes = 64 << 20;
-    // Runaway matching is bounded by the time spent matching a file (reading
-    // and decoding do not count): `budget` to start with, and one second more
-    // for every `pace` bytes matched. Ordinary patterns match hundreds of
-    // times faster than that pace, so a big file never reaches the bound; a
-    // runaway pattern falls behind at once and fails within `budget`.
-    std::chrono::milliseconds budget{3000};
-    std::size_t pace = 1 << 20;
-    // Where the bound and the slices of a file read the time.
-    ScanClock clock = &std::chrono::steady_clock::now;
-    std::size_t read_bytes = 256 * 1024;  // how much is read at a time
-};
-
-// The options of a scan on this machine: those given, and the system's default
-// text encoding.
-ScanOptions system_scan_options(bool ignore_case, bool ignore_punctuation, bool one);
-
-// What the scan of every file reads: the options, the bytes deleted with
-// punctuation, and the plan with the matchers it compiled.
-struct ScanSetup {
-    ScanOptions options;
-    DropSet drop;  // the bytes deleted from each line when punctuation is ignored
-    PlannedSearch search;
-};
 
 class FileScan;
 
@@ -58,7 +23,7 @@ class FileScan;
 // kept between them.
 class Scanner {
 public:
-    // `punctuation` holds the bytes deleted from each line when the option is on.
+    // `punctuation` holds the bytes deleted from each line when the options ignore it.
     Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation);
     Scanner(const Scanner&) = delete;
     Scanner& operator=(const Scanner&) = delete;

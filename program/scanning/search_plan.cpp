@@ -29,7 +29,7 @@ std::string spaced_literal(std::string_view literal, const DropSet& drop)
 
 }  // namespace
 
-PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropSet& drop)
+PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropSet* drop)
 {
     SearchPlan plan;
     auto matcher = Matcher::make(pattern, options.ignore_case, options.limits, options.buffer_search);
@@ -39,16 +39,16 @@ PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, 
     bool as_read = false;
     std::optional<Matcher> spaced_finder;
     if (const auto literal = matcher ? matcher->reading().literal : std::nullopt) {
-        const bool holds_dropped = options.ignore_punctuation &&
-                                   std::any_of(literal->begin(), literal->end(),
-                                               [&](char c) { return drop.drops(static_cast<unsigned char>(c)); });
-        if (!options.ignore_punctuation) {
+        const bool holds_dropped = drop && std::any_of(literal->begin(), literal->end(), [&](char c) {
+                                       return drop->drops(static_cast<unsigned char>(c));
+                                   });
+        if (!drop) {
             as_read = !literal->empty() && literal->find_first_of("\r\n") == std::string::npos && buffer_safe;
         } else if (holds_dropped) {
             plan.matches_nothing = true;
             as_read = true;
         } else if (!literal->empty()) {
-            std::string spaced = spaced_literal(*literal, drop);
+            std::string spaced = spaced_literal(*literal, *drop);
             auto finder = Matcher::make(spaced, options.ignore_case, options.limits, options.buffer_search,
                                         LineMatchKind::candidate);
             if (finder && finder->buffer_safe()) {
@@ -79,7 +79,7 @@ PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, 
     return {std::move(plan), std::move(matcher), std::move(spaced_finder)};
 }
 
-std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropSet& drop)
+std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropSet* drop)
 {
     std::vector<SearchPlan> plans;
     for (const Road road : {Road::literal_as_read, Road::whole_buffer, Road::line_by_line}) {

@@ -30,7 +30,6 @@ enum class Road {
 // What the plan depends on besides the pattern.
 struct PlanOptions {
     bool ignore_case = false;
-    bool ignore_punctuation = true;
     MatchLimits limits{};
     // For tests: this road, and this way of searching a buffer for hits (the
     // spaced literal's way where there is one), where the pattern allows
@@ -67,11 +66,12 @@ struct PlannedSearch {
     std::optional<Matcher> spaced_finder;
 };
 
-// The plan for `pattern`; `drop` marks the bytes deleted with punctuation.
-PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropSet& drop);
+// The plan for `pattern`; `drop` marks the bytes deleted from each line
+// before matching (null: none are).
+PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, const DropSet* drop);
 
 // Every plan the pattern allows with these options, each road with each way
 // of searching a buffer it can take (the options' own road and way aside).
-std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropSet& drop);
+std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropSet* drop);
 
 }  // namespace program

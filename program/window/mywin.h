@@ -15,6 +15,7 @@
 
 #include "platform/accessibility.h"
 #include "scanning/match_clock.h"
+#include "scanning/scan_setup.h"
 
 namespace program {
 
@@ -62,10 +63,8 @@ public:
 
     // The settings of the current search: stored together by search, read by the scan.
     struct SearchSettings {
-        bool one = false;          // one result per file
-        std::string pattern;       // the prepared pattern (UTF-8 bytes)
-        bool case_ = false;        // ignore case
-        bool punctuation = false;  // delete punctuation before matching
+        std::string pattern;  // the prepared pattern (UTF-8 bytes)
+        ScanOptions options;  // the form's options, with this machine's encoding
     };
     SearchSettings settings;
 

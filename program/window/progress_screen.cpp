@@ -13,7 +13,9 @@ void Mywin::searchscreen()
 {
     wxPanel* p = open_secondary_screen();  // in place of the waiting screen
     wxg::g.errors = 0;
-    scanner.reset();  // the next tick compiles this search's pattern
+    ScanOptions options = settings.options;
+    if (scan_clock) options.clock = scan_clock;
+    scanner = std::make_unique<Scanner>(settings.pattern, std::move(options), wxg::g.dc);
     auto* row = new ScreenRow();
 
     add_to_row(row, new_label(p, "Searching."));

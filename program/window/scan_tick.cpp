@@ -26,11 +26,6 @@ void Mywin::handle_search(wxTimerEvent&)
     const auto total = static_cast<std::int64_t>(g.files.size());
     if (g.filepos < 0 || g.filepos >= total) return;  // no scan is running
 
-    if (!scanner) {
-        auto options = system_scan_options(settings.case_, settings.punctuation, settings.one);
-        if (scan_clock) options.clock = scan_clock;
-        scanner = std::make_unique<Scanner>(settings.pattern, std::move(options), g.dc);
-    }
     const std::string path(g.files[static_cast<std::size_t>(g.filepos)]);
     if (!scanner->in_file()) scanner->begin(path, g.results);
     const auto scanned = scanner->resume(scan_slice);

@@ -45,8 +45,6 @@ void Mywin::search(wxCommandEvent&)
         return;
     }
     const bool subdirectories = cb5->GetValue();
-    const bool one_per_file = cb6->GetValue();
-    const bool ignore_case = cb7->GetValue();
     {
         std::lock_guard lock(wxg::g.mutex);
         wxg::g.files = {};
@@ -58,7 +56,10 @@ void Mywin::search(wxCommandEvent&)
         diagnostic(std::string("cannot start the file collection: ") + e.what());
         return;
     }
-    settings = {.one = one_per_file, .pattern = prepared, .case_ = ignore_case, .punctuation = cb8->GetValue()};
+    settings = {.pattern = prepared,
+                .options = with_system_encoding({.matching = {.ignore_case = cb7->GetValue()},
+                                                 .ignore_punctuation = cb8->GetValue(),
+                                                 .one = cb6->GetValue()})};
     wait_for_complete();
 }
 

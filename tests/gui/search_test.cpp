@@ -86,9 +86,9 @@ TEST_F(SearchTest, NothingFoundReturnsToTheFormWithItsValues)
     EXPECT_FALSE(win->t3->IsEditable());
     EXPECT_EQ(wxWindow::FindFocus(), win->t3);
     EXPECT_EQ(win->settings.pattern, "needle");
-    EXPECT_FALSE(win->settings.one);
-    EXPECT_TRUE(win->settings.case_);
-    EXPECT_TRUE(win->settings.punctuation);
+    EXPECT_FALSE(win->settings.options.one);
+    EXPECT_TRUE(win->settings.options.matching.ignore_case);
+    EXPECT_TRUE(win->settings.options.ignore_punctuation);
     EXPECT_EQ(win->GetClientSize(), win->panel2->GetSize());  // fitted to this screen
 
     ASSERT_TRUE(wait_for("a message box", [] { return !dialogs().shown.empty(); }));

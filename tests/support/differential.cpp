@@ -19,7 +19,7 @@ ScanOptions scan_options(ReferenceOptions o)
 {
     ScanOptions options;
     options.matching.ignore_case = o.ignore_case;
-    options.matching.ignore_punctuation = o.ignore_punctuation;
+    options.ignore_punctuation = o.ignore_punctuation;
     options.one = o.one;
     return options;
 }

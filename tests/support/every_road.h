@@ -48,7 +48,8 @@ inline std::vector<RoadChoice> every_road(const std::string& pattern, const Scan
 {
     if (reads.empty()) reads = {3, 7, base.read_bytes};
     std::vector<RoadChoice> choices;
-    for (const SearchPlan& plan : every_plan(pattern, base.matching, DropSet(program::punctuation_set()))) {
+    const DropSet drop(program::punctuation_set());
+    for (const SearchPlan& plan : every_plan(pattern, base.matching, base.ignore_punctuation ? &drop : nullptr)) {
         ScanOptions o = base;
         o.matching.road = plan.road;
         o.matching.buffer_search = plan.finding_search();
@@ -57,7 +58,7 @@ inline std::vector<RoadChoice> every_road(const std::string& pattern, const Scan
             choices.push_back({o, std::string(name(plan.road)) + " with " + name(plan.finding_search()) + ", reading " +
                                       std::to_string(read) + " bytes at a time" +
                                       (base.matching.ignore_case ? ", ignoring case" : "") +
-                                      (base.matching.ignore_punctuation ? ", without punctuation" : "") +
+                                      (base.ignore_punctuation ? ", without punctuation" : "") +
                                       (base.one ? ", one per file" : "")});
         }
     }

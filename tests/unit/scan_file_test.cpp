@@ -63,7 +63,7 @@ TEST_P(WorkedExample, FindsTheListedEntries)
     const auto& c = GetParam();
     const Outcome out =
         scan("hello",
-             ScanOptions{.matching = {.ignore_case = c.ignore_case, .ignore_punctuation = c.punctuation}, .one = c.one},
+             ScanOptions{.matching = {.ignore_case = c.ignore_case}, .ignore_punctuation = c.punctuation, .one = c.one},
              {file});
     EXPECT_EQ(out.errors, 0);
     std::vector<ResultEntry> expected;
@@ -87,7 +87,7 @@ TEST(ScanFile, CountsLinesOfEveryLineEnd)
 {
     TempDir t;
     const std::string file = t.write("ends.txt", "x1\ry2\r\nx3\nno\n\r\nx6");
-    const Outcome out = scan("x", ScanOptions{.matching = {.ignore_punctuation = false}}, {file});
+    const Outcome out = scan("x", ScanOptions{.ignore_punctuation = false}, {file});
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{file, 1, "x1\n"}, {file, 3, "x3\n"}, {file, 6, "x6"}}));
 }
 
@@ -95,8 +95,8 @@ TEST(ScanFile, OnePerFileStopsAtTheFirstMatch)
 {
     TempDir t;
     const std::string file = t.write("m.txt", "a\nmatch 2\nb\nc\nmatch 5\nd\ne\nf\nmatch 9\n");
-    EXPECT_EQ(scan("match", ScanOptions{.matching = {.ignore_punctuation = true}}, {file}).results.size(), 3u);
-    EXPECT_EQ(scan("match", ScanOptions{.matching = {.ignore_punctuation = true}, .one = true}, {file}).results,
+    EXPECT_EQ(scan("match", ScanOptions{.ignore_punctuation = true}, {file}).results.size(), 3u);
+    EXPECT_EQ(scan("match", ScanOptions{.ignore_punctuation = true, .one = true}, {file}).results,
               (std::vector<ResultEntry>{{file, 2, "match 2\n"}}));
 }
 
@@ -107,7 +107,7 @@ TEST(ScanFile, FailuresCountOneErrorAndAddNothing)
     const std::string empty = t.write("empty.txt", "");
     const std::string good = t.write("good.txt", "hello\n");
     const Outcome out =
-        scan("hello", ScanOptions{.matching = {.ignore_punctuation = true}}, {latin1, t / "removed.txt", empty, good});
+        scan("hello", ScanOptions{.ignore_punctuation = true}, {latin1, t / "removed.txt", empty, good});
     EXPECT_EQ(out.errors, 2);  // the undecodable file and the removed one
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{good, 1, "hello\n"}}));
 }
@@ -118,7 +118,7 @@ TEST(ScanFile, RejectedPatternFailsEveryFileWithLines)
     const std::string empty = t.write("empty.txt", "");
     const std::string one = t.write("one.txt", "(x\n");
     const std::string two = t.write("two.txt", "a\nb");
-    const Outcome out = scan("(x", ScanOptions{.matching = {.ignore_punctuation = false}}, {empty, one, two});
+    const Outcome out = scan("(x", ScanOptions{.ignore_punctuation = false}, {empty, one, two});
     EXPECT_EQ(out.errors, 2);
     EXPECT_TRUE(out.results.empty());
 }
@@ -129,7 +129,7 @@ TEST(ScanFile, PatternLanguage)
     const std::string file = t.write("p.txt", "cost $5\nC:\\temp\n\nfoo and bar\nfile.txt\nfileXtxt\n");
     auto lines = [&](const std::string& typed, bool punctuation = false) {
         std::vector<std::int64_t> numbers;
-        for (const auto& e : scan(typed, ScanOptions{.matching = {.ignore_punctuation = punctuation}}, {file}).results)
+        for (const auto& e : scan(typed, ScanOptions{.ignore_punctuation = punctuation}, {file}).results)
             numbers.push_back(e.number);
         return numbers;
     };
@@ -155,9 +155,8 @@ Outcome expect_every_road_agrees(const std::string& typed, const ScanOptions& ba
     const std::string pattern = prepare_pattern(trim_spaces(typed));
     Outcome expected;
     for (const auto& path : files) {
-        const auto found =
-            testing_support::reference_search(pattern, testing_support::read_file(path),
-                                              {base.matching.ignore_case, base.matching.ignore_punctuation, base.one});
+        const auto found = testing_support::reference_search(
+            pattern, testing_support::read_file(path), {base.matching.ignore_case, base.ignore_punctuation, base.one});
         expected.errors += found.failed;
         for (const auto& line : found.lines) expected.results.push_back({path, line.number, line.line});
     }
@@ -198,7 +197,7 @@ void PrintTo(const LinesCase& c, std::ostream* os)
 std::vector<LinesCase> lines_cases()
 {
     const std::string short_lines = "ab\ncd\nxy\n\nzz\nab cd\nq";
-    const ScanOptions kept{.matching = {.ignore_punctuation = false}};
+    const ScanOptions kept{.ignore_punctuation = false};
     const std::vector<std::int64_t> all_seven{1, 2, 3, 4, 5, 6, 7};
     std::vector<LinesCase> rows{
         // Patterns that can and cannot reach over a line end.
@@ -240,7 +239,7 @@ std::vector<LinesCase> lines_cases()
                     {std::string(l.name) + (ignore_case ? "_ignoring_case" : "") +
                          (punctuation ? "_without_punctuation" : ""),
                      nine_lines, l.typed,
-                     ScanOptions{.matching = {.ignore_case = ignore_case, .ignore_punctuation = punctuation}}, want});
+                     ScanOptions{.matching = {.ignore_case = ignore_case}, .ignore_punctuation = punctuation}, want});
             }
         }
     }
@@ -261,7 +260,7 @@ std::vector<LinesCase> lines_cases()
                               Shortcut{"lookahead_then_any", "(?=a).*a", {3, 4}}}) {
         for (const bool ignore_case : {false, true}) {
             rows.push_back({std::string(c.name) + (ignore_case ? "_ignoring_case" : ""), five_lines, c.typed,
-                            ScanOptions{.matching = {.ignore_case = ignore_case, .ignore_punctuation = false}},
+                            ScanOptions{.matching = {.ignore_case = ignore_case}, .ignore_punctuation = false},
                             c.lines});
         }
     }
@@ -296,7 +295,7 @@ TEST(ScanFile, EveryRoadAgreesOnAlternativesInEqualPieces)
         for (const bool one : {false, true}) {
             for (const std::string typed : {"Holmes|Watson", "watson|holmes|neither", "^cd|Doc?tor", "a|b|c|d|e",
                                             "Wat[a-z]on", "H.*s", "W?atson"}) {
-                ScanOptions o{.matching = {.ignore_case = ignore_case, .ignore_punctuation = false}, .one = one};
+                ScanOptions o{.matching = {.ignore_case = ignore_case}, .ignore_punctuation = false, .one = one};
                 o.read_bytes = 7 * 585;  // pieces of whole 7-byte lines at the end, each the same size
                 expect_every_road_agrees(typed, o, {many});
             }
@@ -323,21 +322,17 @@ TEST(ScanFile, EveryRoadAgreesOnLiteralsWithPunctuationAndLineEnds)
                 for (const std::string typed : {"Hello World", "lo W", "d", "Hello,"})
                     expect_every_road_agrees(
                         typed,
-                        ScanOptions{.matching = {.ignore_case = ignore_case, .ignore_punctuation = punctuation},
-                                    .one = one},
+                        ScanOptions{
+                            .matching = {.ignore_case = ignore_case}, .ignore_punctuation = punctuation, .one = one},
                         texts);
             }
         }
     }
-    EXPECT_EQ(scan("Hello World", ScanOptions{.matching = {.ignore_punctuation = true}}, {texts[0]}).results.size(),
-              4u);
+    EXPECT_EQ(scan("Hello World", ScanOptions{.ignore_punctuation = true}, {texts[0]}).results.size(), 4u);
     // A literal that holds a deleted byte can never match; the file still decodes.
-    EXPECT_TRUE(scan("Hello,", ScanOptions{.matching = {.ignore_punctuation = true}}, texts).results.empty());
-    EXPECT_EQ(scan("Hello,", ScanOptions{.matching = {.ignore_punctuation = true}}, texts).errors, 0);
-    EXPECT_EQ(
-        scan("Hello,", ScanOptions{.matching = {.ignore_punctuation = true}}, {t.write("bad.txt", "Hello\n\xff\n")})
-            .errors,
-        1);
+    EXPECT_TRUE(scan("Hello,", ScanOptions{.ignore_punctuation = true}, texts).results.empty());
+    EXPECT_EQ(scan("Hello,", ScanOptions{.ignore_punctuation = true}, texts).errors, 0);
+    EXPECT_EQ(scan("Hello,", ScanOptions{.ignore_punctuation = true}, {t.write("bad.txt", "Hello\n\xff\n")}).errors, 1);
 }
 
 // Line ends, characters and undecodable bytes split between reads.
@@ -356,12 +351,12 @@ TEST(ScanFile, EveryRoadAgreesWhereReadsSplitLinesAndCharacters)
         for (const bool one : {false, true}) {
             for (const std::string typed : {"hello", "hel.*o"})
                 expect_every_road_agrees(
-                    typed, ScanOptions{.matching = {.ignore_case = true, .ignore_punctuation = true}, .one = one},
+                    typed, ScanOptions{.matching = {.ignore_case = true}, .ignore_punctuation = true, .one = one},
                     {file});
         }
     }
-    EXPECT_EQ(scan("hello", ScanOptions{.matching = {.ignore_punctuation = false}}, {t / "piece4"}).errors, 1);
-    EXPECT_TRUE(scan("hello", ScanOptions{.matching = {.ignore_punctuation = false}}, {t / "piece4"}).results.empty());
+    EXPECT_EQ(scan("hello", ScanOptions{.ignore_punctuation = false}, {t / "piece4"}).errors, 1);
+    EXPECT_TRUE(scan("hello", ScanOptions{.ignore_punctuation = false}, {t / "piece4"}).results.empty());
 }
 
 // Line numbers far into a piece of the default size are counted from the
@@ -384,8 +379,8 @@ TEST(ScanFile, LineNumbersHoldFarIntoLargePieces)
     const std::vector<std::string> files{t.write("lf.txt", lf), t.write("crlf.txt", crlf)};
     for (const bool punctuation : {true, false}) {
         for (const std::string typed : {"needle", "needle|pin", "ne.*dle"}) {
-            const auto found = expect_every_road_agrees(
-                typed, ScanOptions{.matching = {.ignore_punctuation = punctuation}}, files, {64 * 1024, 256 * 1024});
+            const auto found = expect_every_road_agrees(typed, ScanOptions{.ignore_punctuation = punctuation}, files,
+                                                        {64 * 1024, 256 * 1024});
             EXPECT_GT(found.results.size(), 2 * 600000 / 80 / 211) << typed;
         }
     }
@@ -395,11 +390,11 @@ TEST(ScanFile, CaseFoldingIsAsciiOnly)
 {
     TempDir t;
     const std::string file = t.write("c.txt", "hello\n\xc3\xa9t\xc3\xa9\n");
-    EXPECT_EQ(scan("HELLO", ScanOptions{.matching = {.ignore_case = true, .ignore_punctuation = false}}, {file})
+    EXPECT_EQ(scan("HELLO", ScanOptions{.matching = {.ignore_case = true}, .ignore_punctuation = false}, {file})
                   .results.size(),
               1u);
     EXPECT_TRUE(
-        scan("\xc3\x89t\xc3\x89", ScanOptions{.matching = {.ignore_case = true, .ignore_punctuation = false}}, {file})
+        scan("\xc3\x89t\xc3\x89", ScanOptions{.matching = {.ignore_case = true}, .ignore_punctuation = false}, {file})
             .results.empty());
 }
 
@@ -410,7 +405,7 @@ TEST(ScanFile, RunawayPatternIsBoundedAndCountsAnError)
     const std::string bad = t.write("long.txt", "ok\nx" + std::string(10000, 'a') + "\n");
     const auto start = std::chrono::steady_clock::now();
     // A group of this kind only the backtracking engine takes.
-    const Outcome out = scan("(?:.*.*.*.*.*.*x)", ScanOptions{.matching = {.ignore_punctuation = false}}, {good, bad});
+    const Outcome out = scan("(?:.*.*.*.*.*.*x)", ScanOptions{.ignore_punctuation = false}, {good, bad});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(out.errors, 1);
 }
@@ -424,7 +419,7 @@ TEST(ScanFile, BudgetForTheWholeFileKeepsEarlierEntries)
     // Slow on every line: each look at the clock finds two milliseconds gone,
     // more than the budget, so the bound is reached at the first look.
     const StepClock time(std::chrono::milliseconds(2));
-    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    ScanOptions o{.ignore_punctuation = false};
     o.budget = std::chrono::milliseconds(1);
     o.pace = std::size_t{1} << 40;  // the matched bytes earn next to nothing
     o.clock = time.clock();
@@ -444,7 +439,7 @@ TEST(ScanFile, WatchedPatternGivesUpInsideOneCall)
     TempDir t;
     const std::string file = t.write("long.txt", "ax\n" + std::string(300000, 'a') + "\n");
     const StepClock time(std::chrono::milliseconds(1));
-    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    ScanOptions o{.ignore_punctuation = false};
     o.clock = time.clock();
     const Outcome out = scan("(?=a).*x", o, {file});
     EXPECT_EQ(out.errors, 1);
@@ -459,7 +454,7 @@ TEST(ScanFile, WatchedPatternLetsTheWindowAnswer)
     TempDir t;
     const std::string file = t.write("long.txt", "ax\n" + std::string(300000, 'a') + "\n");
     const StepClock time(std::chrono::milliseconds(1));
-    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    ScanOptions o{.ignore_punctuation = false};
     o.clock = time.clock();
     Scanner scanner(prepare_pattern("(?=a).*x"), o, program::punctuation_set());
     ResultList results(1 << 16);
@@ -489,7 +484,7 @@ TEST(ScanFile, WatchedCallLongerThanASliceStillEnds)
     TempDir t;
     const std::string file = t.write("long.txt", std::string(2000, 'a') + "\nax\n");
     const StepClock time(std::chrono::milliseconds(1));
-    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    ScanOptions o{.ignore_punctuation = false};
     o.clock = time.clock();
     o.budget = std::chrono::hours(1);  // only the slices stop it
     Scanner scanner(prepare_pattern("(?=a).*x"), o, program::punctuation_set());
@@ -515,11 +510,11 @@ TEST(ScanFile, WildcardChainsOnLongLinesAreAnswered)
     for (int i = 0; i < 100; ++i) many += std::string(1000, 'a') + "\n";
     const std::string script = t.write("app.min.js", minified + "\n" + minified + "React\n");
     const std::string lines = t.write("lines.txt", many);
-    const Outcome chain = scan("import.*from.*React", ScanOptions{.matching = {.ignore_punctuation = false}}, {script});
+    const Outcome chain = scan("import.*from.*React", ScanOptions{.ignore_punctuation = false}, {script});
     EXPECT_EQ(chain.errors, 0);
     ASSERT_EQ(chain.results.size(), 1u);
     EXPECT_EQ(chain.results[0].number, 2);
-    const Outcome alternatives = scan("hit|.*.*(q|r)", ScanOptions{.matching = {.ignore_punctuation = false}}, {lines});
+    const Outcome alternatives = scan("hit|.*.*(q|r)", ScanOptions{.ignore_punctuation = false}, {lines});
     EXPECT_EQ(alternatives.errors, 0);
     EXPECT_EQ(alternatives.results, (std::vector<ResultEntry>{{lines, 1, "hit\n"}}));
 }
@@ -538,7 +533,7 @@ TEST(ScanFile, MatchOnEveryLineOutlastsTheBudget)
             // Each look at the clock finds 100 us gone: far faster than the
             // pace (16 lines earn about 400 us), and far longer than the budget in all.
             const StepClock time(std::chrono::microseconds(100));
-            ScanOptions o{.matching = {.ignore_punctuation = punctuation}};
+            ScanOptions o{.ignore_punctuation = punctuation};
             o.budget = std::chrono::milliseconds(10);
             o.clock = time.clock();
             const Outcome out = scan(typed, o, {file});
@@ -597,7 +592,7 @@ TEST(ScanFile, FileLeftInTheMiddleKeepsNoEntries)
     const std::string big = t.write("big.txt", text);
     const std::string small = t.write("small.txt", "needle\n");
     const StepClock time(std::chrono::milliseconds(1));
-    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    ScanOptions o{.ignore_punctuation = false};
     o.clock = time.clock();
     o.read_bytes = 4096;
     ResultList results(1 << 16);
@@ -626,7 +621,7 @@ TEST(ScanFile, SlowPatternFailsWithinItsBudget)
     std::string text = "xy\n";
     for (int i = 0; i < 2000; ++i) text += "y" + std::string(200, 'a') + "x\n";  // under the match limit, slowly
     const std::string file = t.write("slow.txt", text);
-    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    ScanOptions o{.ignore_punctuation = false};
     o.budget = std::chrono::milliseconds(100);
     const auto start = std::chrono::steady_clock::now();
     const Outcome out = scan("(?:.*.*.*.*xy)", o, {file});
@@ -658,12 +653,11 @@ TEST(ScanFile, LineOfPunctuationOnlyIsStillALine)
         std::vector<ResultEntry> expected = c.expected;
         for (auto& e : expected) e.path = file;
         for (const std::size_t piece : {std::size_t{1}, std::size_t{256 * 1024}}) {
-            const Outcome out =
-                scan(".*", ScanOptions{.matching = {.ignore_punctuation = true}, .read_bytes = piece}, {file});
+            const Outcome out = scan(".*", ScanOptions{.ignore_punctuation = true, .read_bytes = piece}, {file});
             EXPECT_EQ(out.errors, 0);
             EXPECT_EQ(out.results, expected) << "pieces of " << piece;
         }
-        EXPECT_EQ(scan("(x", ScanOptions{.matching = {.ignore_punctuation = true}}, {file}).errors, 1);
+        EXPECT_EQ(scan("(x", ScanOptions{.ignore_punctuation = true}, {file}).errors, 1);
     }
 }
 
@@ -671,7 +665,7 @@ TEST(ScanFile, LineTooLongToHoldFails)
 {
     TempDir t;
     const std::string file = t.write("big.txt", std::string(3 << 20, 'x') + "\n");
-    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    ScanOptions o{.ignore_punctuation = false};
     o.max_line_bytes = 1 << 20;
     EXPECT_EQ(scan("x", o, {file}).errors, 1);
 }
@@ -685,7 +679,7 @@ TEST(ScanFile, MatchingFailureKeepsTheOtherLinesOnlyIfTheFileDecodes)
     const std::string decodes = t.write("ok.txt", "x1\n" + runaway + "x3\nx4\n");
     const std::string broken = t.write("bad.txt", "x1\n" + runaway + "\xff\n");
     for (const char* typed : {"(?:.*.*.*.*.*.*x)", "[^b]?(?:.*.*.*.*.*.*x)"}) {
-        const Outcome out = scan(typed, ScanOptions{.matching = {.ignore_punctuation = false}}, {decodes, broken});
+        const Outcome out = scan(typed, ScanOptions{.ignore_punctuation = false}, {decodes, broken});
         EXPECT_EQ(out.errors, 2) << typed;
         EXPECT_EQ(out.results,
                   (std::vector<ResultEntry>{{decodes, 1, "x1\n"}, {decodes, 3, "x3\n"}, {decodes, 4, "x4\n"}}))
@@ -702,7 +696,7 @@ TEST(ScanFile, FileWithoutLineEndsFailsAtTheCap)
     std::ofstream(sparse).close();
     std::filesystem::resize_file(sparse, std::uint64_t{1} << 30);  // a gigabyte of zeros, no line end
     const auto start = std::chrono::steady_clock::now();
-    const Outcome out = scan("x", ScanOptions{.matching = {.ignore_punctuation = false}}, {sparse});
+    const Outcome out = scan("x", ScanOptions{.ignore_punctuation = false}, {sparse});
     EXPECT_EQ(out.errors, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
@@ -716,7 +710,7 @@ TEST(ScanFile, FifoInPlaceOfAFileFailsAtOnce)
     const std::string fifo = t / "was-a-file.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string good = t.write("good.txt", "x\n");
-    const Outcome out = scan("x", ScanOptions{.matching = {.ignore_punctuation = false}}, {fifo, good});
+    const Outcome out = scan("x", ScanOptions{.ignore_punctuation = false}, {fifo, good});
     EXPECT_EQ(out.errors, 1);
     EXPECT_EQ(out.results, (std::vector<ResultEntry>{{good, 1, "x\n"}}));
 }
@@ -726,7 +720,7 @@ TEST(ScanFile, DecodesTheDefaultEncoding)
 {
     TempDir t;
     const std::string file = t.write("l.txt", "caf\xe9\r\n");
-    ScanOptions o{.matching = {.ignore_punctuation = false}};
+    ScanOptions o{.ignore_punctuation = false};
 #ifdef _WIN32
     o.encoding = "CP1252";
 #else

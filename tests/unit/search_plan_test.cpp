@@ -16,7 +16,8 @@ namespace {
 struct PlanCase {
     const char* name;
     const char* pattern;
-    PlanOptions options;
+    PlanOptions options{};
+    bool punctuation_deleted = false;
     Road road;
     BufferSearch buffer_search;                   // the pattern's matcher's way
     std::optional<BufferSearch> spaced_search{};  // the spaced literal's, where there is one
@@ -33,7 +34,8 @@ class SearchPlanTable : public testing::TestWithParam<PlanCase> {};
 TEST_P(SearchPlanTable, NamesTheRoadAndTheWays)
 {
     const PlanCase& c = GetParam();
-    const PlannedSearch planned = plan_search(c.pattern, c.options, DropSet(punctuation_set()));
+    const DropSet drop(punctuation_set());
+    const PlannedSearch planned = plan_search(c.pattern, c.options, c.punctuation_deleted ? &drop : nullptr);
     const SearchPlan& plan = planned.plan;
     EXPECT_EQ(plan.road, c.road);
     EXPECT_EQ(plan.buffer_search, c.buffer_search);
@@ -48,58 +50,49 @@ TEST_P(SearchPlanTable, NamesTheRoadAndTheWays)
               plan.spaced_search);
 }
 
-const PlanOptions kept{.ignore_punctuation = false};
-const PlanOptions deleted{.ignore_punctuation = true};
-
 INSTANTIATE_TEST_SUITE_P(Cases, SearchPlanTable,
                          testing::Values(PlanCase{.name = "literal_as_read",
                                                   .pattern = "Holmes",
-                                                  .options = kept,
                                                   .road = Road::literal_as_read,
                                                   .buffer_search = BufferSearch::literal},
                                          // Two ways: the spaced literal's in the text as read, the literal's
                                          // own in a piece that had to be normalised (a lone CR in it).
                                          PlanCase{.name = "literal_spaced_without_punctuation",
                                                   .pattern = "Holmes",
-                                                  .options = deleted,
+                                                  .punctuation_deleted = true,
                                                   .road = Road::literal_as_read,
                                                   .buffer_search = BufferSearch::literal,
                                                   .spaced_search = BufferSearch::prefix},
                                          PlanCase{.name = "literal_holding_a_deleted_byte",
                                                   .pattern = "Mr\\.",
-                                                  .options = deleted,
+                                                  .punctuation_deleted = true,
                                                   .road = Road::literal_as_read,
                                                   .buffer_search = BufferSearch::literal,
                                                   .matches_nothing = true},
                                          PlanCase{.name = "alternatives_across_the_buffer",
                                                   .pattern = "Holmes|Watson",
-                                                  .options = kept,
                                                   .road = Road::whole_buffer,
                                                   .buffer_search = BufferSearch::alternatives},
                                          PlanCase{.name = "regex_across_the_buffer",
                                                   .pattern = "Sher[a-z]?ock",
-                                                  .options = kept,
                                                   .road = Road::whole_buffer,
                                                   .buffer_search = BufferSearch::prefix},
                                          PlanCase{.name = "line_feed_possible_line_by_line",
                                                   .pattern = "[^x]y",
-                                                  .options = kept,
                                                   .road = Road::line_by_line,
                                                   .buffer_search = BufferSearch::regex},
                                          PlanCase{.name = "rejected_pattern_line_by_line",
                                                   .pattern = "(x",
-                                                  .options = kept,
                                                   .road = Road::line_by_line,
                                                   .buffer_search = BufferSearch::regex},
                                          PlanCase{.name = "asked_for_line_by_line",
                                                   .pattern = "Holmes",
-                                                  .options = {.ignore_punctuation = false, .road = Road::line_by_line},
+                                                  .options = {.road = Road::line_by_line},
                                                   .road = Road::line_by_line,
                                                   .buffer_search = BufferSearch::literal},
                                          PlanCase{.name = "asked_for_the_regex_engine",
                                                   .pattern = "Holmes",
-                                                  .options = {.ignore_punctuation = false,
-                                                              .road = Road::whole_buffer,
+                                                  .options = {.road = Road::whole_buffer,
                                                               .buffer_search = BufferSearch::regex},
                                                   .road = Road::whole_buffer,
                                                   .buffer_search = BufferSearch::regex}),
@@ -111,16 +104,17 @@ TEST(SearchPlan, EveryPlanIsOneThePlannerGives)
 {
     const DropSet drop(punctuation_set());
     for (const char* pattern : {"Holmes", "Holmes|Watson", "Sher[a-z]?ock", "[^x]y", "Mr\\.", "e"}) {
-        for (const PlanOptions& options : {kept, deleted}) {
-            const std::vector<SearchPlan> plans = every_plan(pattern, options, drop);
+        for (const DropSet* deleted : {static_cast<const DropSet*>(nullptr), &drop}) {
+            const PlanOptions options;
+            const std::vector<SearchPlan> plans = every_plan(pattern, options, deleted);
             ASSERT_FALSE(plans.empty()) << pattern;
             for (const SearchPlan& plan : plans) {
                 PlanOptions asked = options;
                 asked.road = plan.road;
                 asked.buffer_search = plan.finding_search();
-                EXPECT_EQ(plan_search(pattern, asked, drop).plan, plan) << pattern;
+                EXPECT_EQ(plan_search(pattern, asked, deleted).plan, plan) << pattern;
             }
-            const SearchPlan fastest = plan_search(pattern, options, drop).plan;
+            const SearchPlan fastest = plan_search(pattern, options, deleted).plan;
             EXPECT_NE(std::find(plans.begin(), plans.end(), fastest), plans.end()) << pattern;
         }
     }
