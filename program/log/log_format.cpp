@@ -18,9 +18,21 @@ std::string_view base_name(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+LinePrefix::LinePrefix(std::int64_t number)
+{
+    constexpr std::size_t start = std::char_traits<char>::length("  Line ");
+    char* end = std::to_chars(bytes_ + start, bytes_ + sizeof bytes_ - 2, number).ptr;
+    *end++ = ':';
+    *end++ = ' ';
+    size_ = static_cast<std::size_t>(end - bytes_);
+}
+
 std::string result_label(const ResultView& entry)
 {
-    return make({Text{L"Line "}, entry.number, Text{L": "}, Bytes{entry.line}});
+    const LinePrefix prefix(entry.number);
+    std::string label;
+    label.reserve(prefix.text().size() + entry.line.size());
+    return label.append(prefix.text()).append(entry.line);
 }
 
 std::string copied_result(const ResultView& entry)
@@ -80,8 +92,6 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results, std::st
     put(make({Bytes{"Number of results: "}, static_cast<std::int64_t>(results.size()), Text{L".\n"}}));
     std::string_view last_path;
     bool first = true;  // the first entry's path differs from the last path
-    char number[32] = "  Line ";
-    constexpr std::size_t prefix = 7;
     for (const ResultView e : results) {
         entry = &e;
         // One file's entries share its path's bytes: most need no comparing.
@@ -93,10 +103,7 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results, std::st
         }
         first = false;
         last_path = e.path;
-        char* end = std::to_chars(number + prefix, number + sizeof number - 2, e.number).ptr;
-        *end++ = ':';
-        *end++ = ' ';
-        put(std::string_view(number, static_cast<std::size_t>(end - number)));
+        put(LinePrefix(e.number).indented());
         put(e.line);
         put("\n");
         if (failed) return *failed;

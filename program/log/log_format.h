@@ -16,6 +16,20 @@ namespace program {
 // The bytes after the last backslash or forward slash of a path.
 std::string_view base_name(std::string_view path);
 
+// "Line N: ", what a result shows before its line: the one place it is written.
+class LinePrefix {
+public:
+    explicit LinePrefix(std::int64_t number);
+    std::string_view text() const { return {bytes_ + indent, size_ - indent}; }
+    // Indented by two spaces, as the log writes it under its file.
+    std::string_view indented() const { return {bytes_, size_}; }
+
+private:
+    static constexpr std::size_t indent = 2;
+    char bytes_[32] = "  Line ";
+    std::size_t size_ = 0;
+};
+
 // "Line N: " followed by the stored line, byte for byte.
 std::string result_label(const ResultView& entry);
 

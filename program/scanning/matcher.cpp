@@ -219,6 +219,8 @@ Expected<std::optional<Hit>> Matcher::search_buffer(const char* data, std::size_
 
 Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::size_t n, std::size_t offset)
 {
+    // A literal's hits may come once a line: its search goes straight to the finder.
+    if (const auto* literal = std::get_if<LiteralWay>(&way_)) return literal->finder.find(data, n, offset);
     auto found = std::visit([&](auto& way) { return find_by(way, data, n, offset); }, way_);
     // A run found that often is no help: an engine takes the rest of the scan.
     if (const auto* required = std::get_if<RequiredWay>(&way_); required && required->too_common()) {

@@ -105,6 +105,24 @@ MatchProgress PieceMatch::resume()
     return MatchProgress::done;
 }
 
+// Called once a hit, so kept in line.
+inline bool PieceMatch::take_hit(const Hit& hit)
+{
+    const std::string_view text = piece_->decoded.text;
+    const auto [from, to] = line_around(text.data(), cursor_.pos, text.size(), hit.span.start);
+    std::string_view line = text.substr(from, to - from);
+    cursor_.pos = to;
+    // A confirmed match inside the line is a match of the line; the rest are checked on it.
+    bool matches = hit.kind == LineMatchKind::confirmed && hit.span.end <= to;
+    if (piece_->storing == Storing::rewritten) line = rewritten(line);
+    if (!matches) {
+        const auto again = matcher().search_line(line.data(), line.size());
+        if (!again) note_failure(again.error());
+        matches = again && *again;
+    }
+    return !matches || keep_line(from, to, line);
+}
+
 Expected<PieceMatch::Step> PieceMatch::by_stretches()
 {
     const char* data = piece_->decoded.text.data();
@@ -147,23 +165,6 @@ Expected<bool> PieceMatch::next_stretch()
     return true;
 }
 
-bool PieceMatch::take_hit(const Hit& hit)
-{
-    const std::string_view text = piece_->decoded.text;
-    const auto [from, to] = line_around(text.data(), cursor_.pos, text.size(), hit.span.start);
-    std::string_view line = text.substr(from, to - from);
-    cursor_.pos = to;
-    // A confirmed match inside the line is a match of the line; the rest are checked on it.
-    bool matches = hit.kind == LineMatchKind::confirmed && hit.span.end <= to;
-    if (piece_->storing == Storing::rewritten) line = rewritten(line);
-    if (!matches) {
-        const auto again = matcher().search_line(line.data(), line.size());
-        if (!again) note_failure(again.error());
-        matches = again && *again;
-    }
-    return !matches || keep_line(from, to, line);
-}
-
 Expected<PieceMatch::Step> PieceMatch::by_lines(std::size_t to, BetweenLines between)
 {
     // Reading the clock costs about as much as matching a short line.
@@ -186,13 +187,6 @@ Expected<PieceMatch::Step> PieceMatch::by_lines(std::size_t to, BetweenLines bet
         }
     }
     return Step::done;
-}
-
-bool PieceMatch::keep_line(std::size_t from, std::size_t to, std::string_view line)
-{
-    const bool go_on = entries_.add(numbers_.at(from), line);
-    numbers_.line_ends_at(to);
-    return go_on;
 }
 
 PieceMatch::Step PieceMatch::match_empty_last_line()

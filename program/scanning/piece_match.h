@@ -93,7 +93,12 @@ private:
     // The piece's lines up to `to`, one at a time.
     Expected<Step> by_lines(std::size_t to, BetweenLines between);
     // The line at [from, to) matches, as `line`; false once matching ends.
-    bool keep_line(std::size_t from, std::size_t to, std::string_view line);
+    bool keep_line(std::size_t from, std::size_t to, std::string_view line)
+    {
+        const bool go_on = entries_.add(numbers_.at(from), line);
+        numbers_.line_ends_at(to);
+        return go_on;
+    }
     // A piece's last line that is empty once its punctuation is gone.
     Step match_empty_last_line();
     // A line as the matcher must see it: CR LF closed up, punctuation deleted.

@@ -11,7 +11,7 @@
 #include "log/log_format.h"
 #include "window/virtual_list.h"
 #include "window/mywin.h"
-#include "window/result_columns.h"
+#include "window/result_rows.h"
 #include "window/screen_layout.h"
 #include "window/wxg.h"
 
@@ -44,16 +44,16 @@ void Mywin::display_results()
     const auto& results = wxg::g.results;
 
     // The rows are made from `results` when the list shows them.
-    info1 = new VirtualList(
-        p, [&results](long i) { return to_display(base_name(results.path(static_cast<std::size_t>(i)))); });
+    info1 =
+        new VirtualList(p, [&results](long i) { return to_display(file_row(results, static_cast<std::size_t>(i))); });
     add_to_row(row, info1);
     info1->InsertColumn(0, "File.");
     info1->Bind(wxEVT_LIST_ITEM_SELECTED, &Mywin::change1, this);
     info1->Bind(wxEVT_LIST_ITEM_ACTIVATED, &Mywin::acti, this);
     info1->SetName("Files.");
 
-    info2 = new VirtualList(
-        p, [&results](long i) { return to_display(result_label(results[static_cast<std::size_t>(i)])); });
+    info2 =
+        new VirtualList(p, [&results](long i) { return to_display(result_row(results, static_cast<std::size_t>(i))); });
     add_to_row(row, info2);
     info2->InsertColumn(0, "Result.");
     info2->Bind(wxEVT_LIST_ITEM_SELECTED, &Mywin::change2, this);
@@ -81,13 +81,9 @@ void Mywin::display_results()
         info1->Focus(0);
         info1->Select(0);
     }
-    // A row of the file list is heard with the line it stands for, so that a
-    // file's rows are told apart ("apple.txt, line 3").
+    // A row of the file list is heard with the line it stands for.
     show_screen(p, row, info1, [this, &results](const wxListCtrl& list, long i) {
-        const wxString text = list.GetItemText(i);
-        if (&list != info1) return text;
-        return text +
-               wxString::Format(", line %lld", static_cast<long long>(results[static_cast<std::size_t>(i)].number));
+        return &list == info1 ? to_display(spoken_file_row(results, static_cast<std::size_t>(i))) : list.GetItemText(i);
     });
 }
 

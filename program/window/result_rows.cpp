@@ -1,10 +1,25 @@
-// The results' columns measured by their longest texts: file names by their
-// bytes, result labels by their lines, each cut to the screen's cap.
-#include "window/result_columns.h"
+// The rows of the results screen, in the words the log writes, and the
+// columns measured by their longest texts, each cut to the screen's cap.
+#include "window/result_rows.h"
 
 #include "log/log_format.h"
 
 namespace program {
+
+std::string file_row(const ResultList& results, std::size_t i)
+{
+    return std::string(base_name(results.path(i)));
+}
+
+std::string result_row(const ResultList& results, std::size_t i)
+{
+    return result_label(results[i]);
+}
+
+std::string spoken_file_row(const ResultList& results, std::size_t i)
+{
+    return file_row(results, i) + ", line " + std::to_string(results[i].number);
+}
 
 LongestLabels longest_labels(const ResultList& results, std::size_t cap)
 {

@@ -1,10 +1,10 @@
-// What the results screen's columns are measured by.
+// What the results screen shows of an entry, and what its columns are measured by.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "support/printers.h"
-#include "window/result_columns.h"
+#include "window/result_rows.h"
 
 namespace program {
 namespace {
@@ -26,6 +26,20 @@ TEST(ResultColumns, LongestLabels)
             .result,
         "Line 1: caf\xc3\xa9 \xc3\xa9");  // characters, not bytes
     EXPECT_EQ(longest_labels(program::ResultList(), 120).result, "");
+}
+
+// Each row of an entry: the file's base name (either slash), the label as
+// the log writes it, and the file row as heard, with its line number.
+TEST(ResultRows, EachRowOfAnEntry)
+{
+    const program::ResultList results(
+        std::vector<ResultEntry>{{"/notes/apple.txt", 3, "buy milk\n"}, {"C:\\docs\\pear.txt", 12345678901, ""}});
+    EXPECT_EQ(file_row(results, 0), "apple.txt");
+    EXPECT_EQ(result_row(results, 0), "Line 3: buy milk\n");
+    EXPECT_EQ(spoken_file_row(results, 0), "apple.txt, line 3");
+    EXPECT_EQ(file_row(results, 1), "pear.txt");
+    EXPECT_EQ(result_row(results, 1), "Line 12345678901: ");
+    EXPECT_EQ(spoken_file_row(results, 1), "pear.txt, line 12345678901");
 }
 
 }  // namespace
