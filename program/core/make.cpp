@@ -1,5 +1,5 @@
-// Joining of path and label pieces, with the one quirk of the system: a
-// leading piece of exactly one backslash is dropped, after empty pieces go.
+// Joining of path and label parts, with the one quirk of the system: a
+// leading part of exactly one backslash is dropped, after empty parts go.
 #include "core/make.h"
 
 #include <charconv>
@@ -29,14 +29,14 @@ void append_code_point(std::string& out, char32_t cp)
     }
 }
 
-bool is_empty(const Piece& p)
+bool is_empty(const Part& p)
 {
     if (const auto* t = std::get_if<Text>(&p)) return t->value.empty();
     if (const auto* b = std::get_if<Bytes>(&p)) return b->value.empty();
     return false;
 }
 
-bool is_one_backslash(const Piece& p)
+bool is_one_backslash(const Part& p)
 {
     if (const auto* t = std::get_if<Text>(&p)) return t->value == L"\\";
     if (const auto* b = std::get_if<Bytes>(&p)) return b->value == "\\";
@@ -67,16 +67,16 @@ void append_utf8(std::string& out, std::wstring_view text)
     }
 }
 
-std::string make(std::initializer_list<Piece> o)
+std::string make(std::initializer_list<Part> o)
 {
     std::string result;
     append_make(result, o);
     return result;
 }
 
-void append_make(std::string& result, std::initializer_list<Piece> o)
+void append_make(std::string& result, std::initializer_list<Part> o)
 {
-    const Piece* const begin = o.begin();
+    const Part* const begin = o.begin();
     const std::size_t n = o.size();
     // The first empty text and the first empty byte string are removed.
     std::size_t empty_text = n, empty_bytes = n;
@@ -90,7 +90,7 @@ void append_make(std::string& result, std::initializer_list<Piece> o)
     const std::size_t skipped_backslash = first < n && is_one_backslash(begin[first]) ? first : n;
 
     std::size_t estimate = 0;  // exact for bytes and ASCII texts
-    for (const Piece& p : o) {
+    for (const Part& p : o) {
         if (const auto* t = std::get_if<Text>(&p))
             estimate += t->value.size();
         else if (const auto* b = std::get_if<Bytes>(&p))
@@ -101,7 +101,7 @@ void append_make(std::string& result, std::initializer_list<Piece> o)
     result.reserve(result.size() + estimate);
     for (std::size_t i = 0; i < n; ++i) {
         if (i == empty_text || i == empty_bytes || i == skipped_backslash) continue;
-        const Piece& p = begin[i];
+        const Part& p = begin[i];
         if (const auto* t = std::get_if<Text>(&p)) {
             append_utf8(result, t->value);
         } else if (const auto* b = std::get_if<Bytes>(&p)) {

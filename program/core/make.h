@@ -16,14 +16,14 @@ struct Text {  // a Unicode text, encoded as UTF-8 when joined
 struct Bytes {  // a byte string, joined unchanged
     std::string_view value;
 };
-using Piece = std::variant<Text, Bytes, std::int64_t>;
+using Part = std::variant<Text, Bytes, std::int64_t>;
 
 // Throws std::invalid_argument for a text that has no UTF-8 form
 // (an unpaired surrogate, a code point past U+10FFFF).
-std::string make(std::initializer_list<Piece> o);
+std::string make(std::initializer_list<Part> o);
 
 // The same join, appended to `out` (for callers that reuse one buffer).
-void append_make(std::string& out, std::initializer_list<Piece> o);
+void append_make(std::string& out, std::initializer_list<Part> o);
 
 // Appends the UTF-8 form of a text; the same rules as make.
 void append_utf8(std::string& out, std::wstring_view text);

@@ -1,4 +1,4 @@
-// Text in another character set than UTF-8, converted to UTF-8 a piece at a
+// Text in another character set than UTF-8, converted to UTF-8 a read at a
 // time, strictly: iconv on POSIX, the code page services on Windows.
 #pragma once
 
@@ -12,7 +12,7 @@
 namespace program::platform {
 
 // Converts a stream of text in another character set to UTF-8, strictly,
-// a piece at a time: iconv on POSIX, the code page services on Windows
+// a read at a time: iconv on POSIX, the code page services on Windows
 // (where the name is "CP" and the code page's number).
 class Utf8Converter {
 public:
@@ -26,7 +26,7 @@ public:
 
     // Appends the UTF-8 form of data[0, n) to `out` and returns how many bytes
     // were used: an incomplete character at the end is left for the next
-    // piece. Fails when the bytes are not text in that character set.
+    // read. Fails when the bytes are not text in that character set.
     [[nodiscard]] Expected<std::size_t> convert(const char* data, std::size_t n, ReadBuffer& out);
 
 private:

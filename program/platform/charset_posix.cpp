@@ -1,5 +1,5 @@
 // Text in another character set to UTF-8 with iconv, strictly; an
-// incomplete character at the end of a piece waits for the next one.
+// incomplete character at the end of a read waits for the next one.
 #include <iconv.h>
 
 #include <cerrno>
@@ -51,7 +51,7 @@ Expected<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, Re
         if (errno == E2BIG) {
             out.reserve(out.capacity() * 2);
         } else if (errno == EINVAL) {
-            break;  // an incomplete character: the rest comes with the next piece
+            break;  // an incomplete character: the rest comes with the next read
         } else {
             return Failure{"not text in this character set"};
         }

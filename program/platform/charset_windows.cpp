@@ -1,5 +1,5 @@
 // Text in a code page to UTF-8 with the system's code page services, strictly
-// (MB_ERR_INVALID_CHARS); a lead byte at the end of a piece waits for its trail byte.
+// (MB_ERR_INVALID_CHARS); a lead byte at the end of a read waits for its trail byte.
 #include <windows.h>
 
 #include <cstdlib>
@@ -25,7 +25,7 @@ void Utf8Converter::reset() {}
 
 Expected<std::size_t> Utf8Converter::convert(const char* data, std::size_t n, ReadBuffer& out)
 {
-    // A lead byte at the very end waits for its trail byte in the next piece.
+    // A lead byte at the very end waits for its trail byte in the next read.
     std::size_t use = 0;
     while (use < n) {
         const std::size_t length = IsDBCSLeadByteEx(code_page_, static_cast<BYTE>(data[use])) ? 2 : 1;

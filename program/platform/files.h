@@ -1,5 +1,5 @@
 // The platform's file system as the rest of the system sees it: separator, link-following tests,
-// unsorted directory listings, a file read a piece at a time, a file created, and safe standard streams.
+// unsorted directory listings, a file read in parts, a file created, and safe standard streams.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,7 @@
 
 namespace program::platform {
 
-// The path separator as a text piece for make: "\" on Windows, "/" elsewhere.
+// The path separator as a text part for make: "\" on Windows, "/" elsewhere.
 std::wstring_view path_separator();
 
 // Both follow links, and answer false for a path that cannot be examined.
@@ -44,7 +44,7 @@ struct DirListing {
 };
 
 // Fails when the directory cannot be opened or read. Paths longer than the
-// system's limit are opened a piece at a time.
+// system's limit are opened a run of whole components at a time.
 [[nodiscard]] Expected<DirListing> list_directory(const std::string& path);
 
 // Gives each closed standard descriptor (input, output, error) /dev/null, so

@@ -1,5 +1,5 @@
 // The file-system services on POSIX: UTF-8 paths reach the kernel unchanged;
-// paths past the system's limit are opened a piece at a time.
+// paths past the system's limit are opened a run of whole components at a time.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,7 +44,7 @@ constexpr int search_only = O_RDONLY;
 #endif
 
 // Opens a path of any length. Where the system refuses it as too long, it
-// is opened a piece of whole components at a time, each piece relative to
+// is opened a run of whole components at a time, each run relative to
 // the directory opened before it.
 int open_path(const std::string& path, int flags)
 {
@@ -62,15 +62,15 @@ int open_path(const std::string& path, int flags)
         std::size_t end = path.size();
         if (end - pos > longest) {
             end = path.rfind('/', pos + longest);
-            if (end == std::string::npos || end <= pos) {  // one name too long for any piece
+            if (end == std::string::npos || end <= pos) {  // one name too long for any run
                 if (dir != AT_FDCWD) ::close(dir);
                 errno = ENAMETOOLONG;
                 return -1;
             }
         }
         const bool last = end == path.size();
-        const std::string piece = path.substr(pos, end - pos);
-        const int next = ::openat(dir, piece.c_str(), last ? flags : search_only | O_DIRECTORY | O_CLOEXEC);
+        const std::string run = path.substr(pos, end - pos);
+        const int next = ::openat(dir, run.c_str(), last ? flags : search_only | O_DIRECTORY | O_CLOEXEC);
         const int saved = errno;
         if (dir != AT_FDCWD) ::close(dir);
         errno = saved;

@@ -14,6 +14,7 @@
 
 #include "scanning/kernel.h"
 #include "scanning/span.h"
+#include "scanning/utf8_check.h"
 
 namespace program {
 
@@ -54,7 +55,7 @@ public:
     std::optional<Span> find(const char* data, std::size_t n, std::size_t offset) const;
     // Its rarest byte, in each case it matches (the same byte twice when it
     // has one): every match holds one of them.
-    std::pair<unsigned char, unsigned char> rare_bytes() const { return {lower_, upper_}; }
+    WatchedBytes watched_bytes() const { return {lower_, upper_}; }
 
 private:
     // Whether p holds the bytes, or one of the variants.

@@ -98,10 +98,10 @@ Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropSet*
             j += len;
         }
     }
-    Decoded rewritten;  // no marks: its places are not those of the bytes read
-    rewritten.text = std::string_view(scratch.data(), j);
-    rewritten.line_feeds = count_line_feeds(scratch.data(), j, kernel);
-    return rewritten;
+    Decoded normalised;  // no marks: its places are not those of the bytes read
+    normalised.text = std::string_view(scratch.data(), j);
+    normalised.line_feeds = count_line_feeds(scratch.data(), j, kernel);
+    return normalised;
 }
 
 }  // namespace program

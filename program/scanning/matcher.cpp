@@ -192,18 +192,14 @@ void Matcher::new_buffer()
     if (auto* required = std::get_if<RequiredWay>(&way_); required && required->group) required->group->new_buffer();
 }
 
-std::optional<WatchedBytes> Matcher::hit_bytes() const
+std::optional<WatchedBytes> Matcher::watched_bytes() const
 {
     // The engines and the alternatives have no one run of bytes (a required
     // run turned over to an engine no longer counts).
-    const auto bytes_of = [](const LiteralFinder& finder) {
-        const auto [lower, upper] = finder.rare_bytes();
-        return std::optional<WatchedBytes>(WatchedBytes{lower, upper});
-    };
-    if (const auto* literal = std::get_if<LiteralWay>(&way_)) return bytes_of(literal->finder);
-    if (const auto* prefix = std::get_if<PrefixWay>(&way_)) return bytes_of(prefix->finder);
+    if (const auto* literal = std::get_if<LiteralWay>(&way_)) return literal->finder.watched_bytes();
+    if (const auto* prefix = std::get_if<PrefixWay>(&way_)) return prefix->finder.watched_bytes();
     if (const auto* required = std::get_if<RequiredWay>(&way_))
-        return required->run ? bytes_of(*required->run) : required->group->hit_bytes();
+        return required->run ? required->run->watched_bytes() : required->group->watched_bytes();
     return std::nullopt;
 }
 

@@ -85,7 +85,7 @@ BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferS
 // What a hit in a buffer says of its line.
 enum class LineMatchKind {
     confirmed,  // the line matches, where the hit lies inside it
-    candidate,  // the line may match: check it on its rewritten form
+    candidate,  // the line may match: check it on its normalised form
 };
 
 // A hit of a buffer search: where it lies, and what it says of its line.
@@ -100,7 +100,7 @@ public:
     // The pattern compiled, with its way of searching a buffer chosen; or why
     // the regex engine rejected it. `want`: this way where the pattern allows
     // it (for tests). `hits`: what this matcher's buffer hits say of their
-    // lines (candidate: it searches the text as read for what the rewritten
+    // lines (candidate: it searches the text as read for what the normalised
     // line must match).
     [[nodiscard]] static Expected<Matcher> make(std::string_view pattern, bool ignore_case, MatchLimits limits = {},
                                                 std::optional<BufferSearch> want = std::nullopt,
@@ -125,7 +125,7 @@ public:
     void new_buffer();
     // Bytes of which every hit of search_buffer holds one, where the way it
     // searches knows them: lines without either need no searching.
-    std::optional<WatchedBytes> hit_bytes() const;
+    std::optional<WatchedBytes> watched_bytes() const;
 
     // What the pattern's text proves, as read when it was compiled.
     const PatternReading& reading() const { return reading_; }

@@ -33,28 +33,29 @@ private:
 
 }  // namespace
 
-PieceMatch::PieceMatch(ScanSetup& setup, ReadBuffer& line, MatchClock& clock, ScanSlice& slice, FileEntries& entries)
-    : setup_(setup),
+PieceMatch::PieceMatch(PreparedScan& prepared, ReadBuffer& line, MatchClock& clock, ScanSlice& slice,
+                       FileEntries& entries)
+    : prepared_(prepared),
       line_(line),
       clock_(clock),
       slice_(slice),
       entries_(entries),
-      matching_(setup.search.matcher && !setup.search.plan.matches_nothing)
+      matching_(prepared.search.matcher && !prepared.search.plan.matches_nothing)
 {
 }
 
-Matcher* PieceMatch::hit_finder(PieceForm form) const
+Matcher* PieceMatch::hit_matcher(PieceForm form) const
 {
-    PlannedSearch& search = setup_.search;
+    PlannedSearch& search = prepared_.search;
     if (search.plan.road == Road::line_by_line || !search.matcher) return nullptr;
-    if (form == PieceForm::as_read && search.spaced_finder) return &*search.spaced_finder;
+    if (form == PieceForm::as_read && search.spaced_matcher) return &*search.spaced_matcher;
     return &*search.matcher;
 }
 
-std::optional<WatchedBytes> PieceMatch::hit_bytes(PieceForm form) const
+std::optional<WatchedBytes> PieceMatch::watched_bytes(PieceForm form) const
 {
-    const Matcher* finder = matching_ ? hit_finder(form) : nullptr;
-    return finder ? finder->hit_bytes() : std::nullopt;
+    const Matcher* hits = matching_ ? hit_matcher(form) : nullptr;
+    return hits ? hits->watched_bytes() : std::nullopt;
 }
 
 void PieceMatch::start(const Piece& piece)
@@ -64,15 +65,15 @@ void PieceMatch::start(const Piece& piece)
     const std::size_t n = decoded.text.size();
     numbers_.next_piece(data, decoded.line_feeds, decoded.line_marks.all());
     cursor_ = {};
-    Matcher* finder = matching_ ? hit_finder(piece.form) : nullptr;
-    if (!finder) {
+    Matcher* hits = matching_ ? hit_matcher(piece.form) : nullptr;
+    if (!hits) {
         cursor_.stop = n;  // line by line: every line
         return;
     }
     // Only the lines from the first to the last that hold a hit's bytes need searching.
     const std::size_t watched_to = std::min(decoded.watched_to, n);
     if (decoded.watched_from >= watched_to) return;
-    finder->new_buffer();
+    hits->new_buffer();
     cursor_.pos = line_around(data, 0, n, decoded.watched_from).start;
     cursor_.stop = line_end(data, n, watched_to - 1);
 }
@@ -91,7 +92,7 @@ MatchProgress PieceMatch::resume()
             const auto now = clock_.now();
             return slice_.give_up_call(now, clock_.runaway(now, 0));
         });
-        step = hit_finder(piece_->form) ? by_stretches() : by_lines(cursor_.stop, BetweenLines::may_pause);
+        step = hit_matcher(piece_->form) ? by_stretches() : by_lines(cursor_.stop, BetweenLines::may_pause);
     }
     if (step && *step == Step::paused) {
         clock_.matched(clock_.now(), 0);
@@ -114,7 +115,7 @@ inline bool PieceMatch::take_hit(const Hit& hit)
     cursor_.pos = to;
     // A confirmed match inside the line is a match of the line; the rest are checked on it.
     bool matches = hit.kind == LineMatchKind::confirmed && hit.span.end <= to;
-    if (piece_->storing == Storing::rewritten) line = rewritten(line);
+    if (piece_->storing == Storing::normalised) line = normalised(line);
     if (!matches) {
         const auto again = matcher().search_line(line.data(), line.size());
         if (!again) note_failure(again.error());
@@ -126,14 +127,14 @@ inline bool PieceMatch::take_hit(const Hit& hit)
 Expected<PieceMatch::Step> PieceMatch::by_stretches()
 {
     const char* data = piece_->decoded.text.data();
-    Matcher& finder = *hit_finder(piece_->form);
+    Matcher& hits = *hit_matcher(piece_->form);
     while (cursor_.pos < cursor_.stop) {
         if (cursor_.pos >= cursor_.stretch_end) {
             const auto go_on = next_stretch();
             if (!go_on) return go_on.error();
             if (!*go_on) return Step::paused;
         }
-        const auto found = finder.search_buffer(data, cursor_.stretch_end, cursor_.pos);
+        const auto found = hits.search_buffer(data, cursor_.stretch_end, cursor_.pos);
         slice_.worked();
         if (slice_.call_paused(!found)) return Step::paused;  // the stretch again, next slice
         if (!found) {
@@ -141,7 +142,7 @@ Expected<PieceMatch::Step> PieceMatch::by_stretches()
             // stretch's lines are matched one by one, so that only that line is lost.
             const auto each = by_lines(cursor_.stretch_end, BetweenLines::go_on);
             if (!each || *each != Step::done) return each;
-            finder.new_buffer();
+            hits.new_buffer();
         } else if (!*found || (*found)->span.start >= cursor_.stretch_end) {
             cursor_.pos = cursor_.stretch_end;
         } else if (!take_hit(**found)) {
@@ -173,7 +174,7 @@ Expected<PieceMatch::Step> PieceMatch::by_lines(std::size_t to, BetweenLines bet
     for (unsigned lines = 1; cursor_.pos < to; ++lines) {
         const std::size_t from = cursor_.pos, end = line_end(data, to, from);
         std::string_view line(data + from, end - from);
-        if (piece_->storing == Storing::rewritten) line = rewritten(line);
+        if (piece_->storing == Storing::normalised) line = normalised(line);
         const auto found = matcher().search_line(line.data(), line.size());
         if (slice_.call_paused(!found)) return Step::paused;  // this line again
         if (!found) note_failure(found.error());
@@ -196,10 +197,10 @@ PieceMatch::Step PieceMatch::match_empty_last_line()
     return found && *found && !entries_.add(numbers_.after_piece(), {}) ? Step::ended : Step::done;
 }
 
-std::string_view PieceMatch::rewritten(std::string_view line)
+std::string_view PieceMatch::normalised(std::string_view line)
 {
     // The line was decoded already: this cannot fail.
-    return normalise_text(line.data(), line.size(), setup_.dropped(), line_)->text;
+    return normalise_text(line.data(), line.size(), prepared_.dropped(), line_)->text;
 }
 
 void PieceMatch::note_failure(const Failure& failure)

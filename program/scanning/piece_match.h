@@ -12,7 +12,7 @@
 #include "scanning/file_entries.h"
 #include "scanning/line_numbers.h"
 #include "scanning/match_clock.h"
-#include "scanning/scan_setup.h"
+#include "scanning/scan_options.h"
 #include "scanning/scan_slice.h"
 
 namespace program {
@@ -29,7 +29,7 @@ enum class PieceForm {
 // What is stored of a line found.
 enum class Storing {
     as_matched,  // the line as it stands
-    rewritten,   // the line normalised first (CR LF closed up, punctuation deleted)
+    normalised,  // the line normalised first (CR LF closed up, punctuation deleted)
 };
 
 // Whole lines of a file, decoded, as the matcher sees them.
@@ -55,12 +55,12 @@ enum class MatchProgress {
 // per file, and at the runaway bound; the rest is still decoded.
 class PieceMatch {
 public:
-    PieceMatch(ScanSetup& setup, ReadBuffer& line, MatchClock& clock, ScanSlice& slice, FileEntries& entries);
+    PieceMatch(PreparedScan& prepared, ReadBuffer& line, MatchClock& clock, ScanSlice& slice, FileEntries& entries);
 
     // The bytes that every hit of the buffer search in a piece of `form`
     // holds one of, where its way knows them: lines without either need no
     // searching, so decoding notes where they stand.
-    std::optional<WatchedBytes> hit_bytes(PieceForm form) const;
+    std::optional<WatchedBytes> watched_bytes(PieceForm form) const;
 
     // The next piece, right after the last one.
     void start(const Piece& piece);
@@ -78,11 +78,11 @@ private:
     // Whether matching, once a stretch ends, goes on between lines or may pause.
     enum class BetweenLines { go_on, may_pause };
 
-    Matcher& matcher() { return *setup_.search.matcher; }
+    Matcher& matcher() { return *prepared_.search.matcher; }
     // The matcher whose buffer search finds the hits in a piece of this form:
     // in the text as read the spaced literal's where there is one, else the
     // pattern's; none line by line or for a rejected pattern.
-    Matcher* hit_finder(PieceForm form) const;
+    Matcher* hit_matcher(PieceForm form) const;
 
     Expected<Step> by_stretches();
     // At the end of a stretch: the bound and the slice are looked at, then
@@ -102,13 +102,13 @@ private:
     // A piece's last line that is empty once its punctuation is gone.
     Step match_empty_last_line();
     // A line as the matcher must see it: CR LF closed up, punctuation deleted.
-    std::string_view rewritten(std::string_view line);
+    std::string_view normalised(std::string_view line);
     // A line the regex engine gave up on: the file will count an error, and
     // its other lines are still matched.
     void note_failure(const Failure& failure);
 
-    ScanSetup& setup_;
-    ReadBuffer& line_;  // a line rewritten
+    PreparedScan& prepared_;
+    ReadBuffer& line_;  // a line normalised
     MatchClock& clock_;
     ScanSlice& slice_;
     FileEntries& entries_;

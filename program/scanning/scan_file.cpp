@@ -20,14 +20,14 @@ using Clock = std::chrono::steady_clock;
 // go on from there in the next slice.
 class FileScan {
 public:
-    FileScan(ScanSetup& setup, LineReader& reader, ReadBuffer& clean, ReadBuffer& line, std::string path,
+    FileScan(PreparedScan& prepared, LineReader& reader, ReadBuffer& clean, ReadBuffer& line, std::string path,
              ResultList& results)
-        : setup_(setup),
+        : prepared_(prepared),
           reader_(reader),
           clean_(clean),
-          entries_(results, std::move(path), setup.options.one),
-          clock_(setup.options.clock, setup.options.budget, setup.options.pace),
-          match_(setup, line, clock_, slice_, entries_)
+          entries_(results, std::move(path), prepared.options.one),
+          clock_(prepared.options.clock, prepared.options.budget, prepared.options.pace),
+          match_(prepared, line, clock_, slice_, entries_)
     {
     }
     FileScan(const FileScan&) = delete;
@@ -72,13 +72,13 @@ private:
         if (!lines) return lines.error();
         if (lines->end) stage_ = Stage::last_read;
         if (lines->whole == 0) return {};  // one line longer than a read: read on
-        const char* data = reader_.text();
+        const char* data = reader_.pending();
         const std::size_t n = lines->whole;
         // A literal is searched for in the text as it stands, punctuation and
-        // CR LF pairs still in it, and only the lines it finds are rewritten;
+        // CR LF pairs still in it, and only the lines it finds are normalised;
         // not where a lone CR ends a line that no LF ends.
         std::optional<Piece> piece;
-        if (setup_.search.plan.road == Road::literal_as_read) {
+        if (prepared_.search.plan.road == Road::literal_as_read) {
             auto as_read = piece_as_read(data, n);
             if (!as_read) return as_read.error();
             piece = std::move(*as_read);
@@ -96,22 +96,23 @@ private:
     // The bytes data[0, n) as they stand, unless a lone CR ends a line in them.
     [[nodiscard]] Expected<std::optional<Piece>> piece_as_read(const char* data, std::size_t n)
     {
-        const auto checked = check_text(data, n, crs_seen_, best_kernel(), match_.hit_bytes(PieceForm::as_read));
+        const auto checked = check_text(data, n, crs_seen_, best_kernel(), match_.watched_bytes(PieceForm::as_read));
         if (!checked) return reader_.not_text();
         crs_seen_ = checked->carriage_returns;
         if (checked->lone_carriage_return) return std::optional<Piece>();
-        const bool rewrite = setup_.dropped() != nullptr || checked->carriage_returns;
+        const bool normalise = prepared_.dropped() != nullptr || checked->carriage_returns;
         return std::optional<Piece>(Piece{.bytes = n,
                                           .decoded = as_they_stand(data, n, *checked),
                                           .form = PieceForm::as_read,
-                                          .storing = rewrite ? Storing::rewritten : Storing::as_matched});
+                                          .storing = normalise ? Storing::normalised : Storing::as_matched});
     }
 
     // The bytes data[0, n) normalised: CR LF closed up, punctuation deleted where it is ignored.
     [[nodiscard]] Expected<Piece> normalised_piece(const char* data, std::size_t n)
     {
-        const DropSet* drop = setup_.dropped();
-        auto normalised = normalise_text(data, n, drop, clean_, best_kernel(), match_.hit_bytes(PieceForm::normalised));
+        const DropSet* drop = prepared_.dropped();
+        auto normalised =
+            normalise_text(data, n, drop, clean_, best_kernel(), match_.watched_bytes(PieceForm::normalised));
         if (!normalised) return reader_.not_text();
         const std::string_view text = normalised->text;
         const char last = data[n - 1];
@@ -127,15 +128,16 @@ private:
     {
         reader_.close();
         if (!any_line_) return {};  // an empty file never fails
-        if (!setup_.search.matcher) return Failure{"the pattern is not valid: " + setup_.search.matcher.error().reason};
+        if (!prepared_.search.matcher)
+            return Failure{"the pattern is not valid: " + prepared_.search.matcher.error().reason};
         entries_.keep();
         if (const auto& failure = match_.failure()) return *failure;
         return {};
     }
 
-    ScanSetup& setup_;  // the pattern and the options of the whole scan
+    PreparedScan& prepared_;  // the pattern and the options of the whole scan
     LineReader& reader_;
-    ReadBuffer& clean_;  // a piece rewritten
+    ReadBuffer& clean_;  // a piece normalised
     FileEntries entries_;
     MatchClock clock_;
     ScanSlice slice_;
@@ -146,8 +148,8 @@ private:
 };
 
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
-    : setup_(pattern, std::move(options), punctuation),
-      reader_(setup_.options.encoding, setup_.options.read_bytes, setup_.options.max_line_bytes)
+    : prepared_(pattern, std::move(options), punctuation),
+      reader_(prepared_.options.encoding, prepared_.options.read_bytes, prepared_.options.max_line_bytes)
 {
 }
 
@@ -164,12 +166,12 @@ Expected<void> Scanner::scan(const std::string& path, ResultList& results)
 void Scanner::begin(const std::string& path, ResultList& results)
 {
     file_.reset();
-    file_ = std::make_unique<FileScan>(setup_, reader_, clean_, line_, path, results);
+    file_ = std::make_unique<FileScan>(prepared_, reader_, clean_, line_, path, results);
 }
 
 std::optional<Expected<void>> Scanner::resume(Clock::duration slice)
 {
-    auto done = file_->resume(setup_.options.clock() + slice);
+    auto done = file_->resume(prepared_.options.clock() + slice);
     if (done) file_.reset();
     return done;
 }

@@ -12,7 +12,7 @@
 #include "core/read_buffer.h"
 #include "core/result_list.h"
 #include "scanning/line_reader.h"
-#include "scanning/scan_setup.h"
+#include "scanning/scan_options.h"
 
 namespace program {
 
@@ -45,12 +45,12 @@ public:
     bool in_file() const { return file_ != nullptr; }
 
     // How this scan searches its files.
-    const SearchPlan& plan() const { return setup_.search.plan; }
+    const SearchPlan& plan() const { return prepared_.search.plan; }
 
 private:
-    ScanSetup setup_;
+    PreparedScan prepared_;
     LineReader reader_;
-    ReadBuffer clean_, line_;  // a piece rewritten; a line rewritten
+    ReadBuffer clean_, line_;  // a piece normalised; a line normalised
     std::unique_ptr<FileScan> file_;
 };
 

@@ -37,7 +37,7 @@ PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, 
     const bool buffer_safe = matcher && matcher->buffer_safe();
     // Whether the literal's road can take the pattern, and with what.
     bool as_read = false;
-    std::optional<Matcher> spaced_finder;
+    std::optional<Matcher> spaced_matcher;
     if (const auto literal = matcher ? matcher->reading().literal : std::nullopt) {
         const bool holds_dropped = drop && std::any_of(literal->begin(), literal->end(), [&](char c) {
                                        return drop->drops(static_cast<unsigned char>(c));
@@ -49,12 +49,12 @@ PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, 
             as_read = true;
         } else if (!literal->empty()) {
             std::string spaced = spaced_literal(*literal, *drop);
-            auto finder = Matcher::make(spaced, options.ignore_case, options.limits, options.buffer_search,
-                                        LineMatchKind::candidate);
-            if (finder && finder->buffer_safe()) {
+            auto spaced_hits = Matcher::make(spaced, options.ignore_case, options.limits, options.buffer_search,
+                                             LineMatchKind::candidate);
+            if (spaced_hits && spaced_hits->buffer_safe()) {
                 as_read = true;
                 plan.spaced_literal = std::move(spaced);
-                spaced_finder.emplace(std::move(*finder));
+                spaced_matcher.emplace(std::move(*spaced_hits));
             }
         }
     }
@@ -67,16 +67,16 @@ PlannedSearch plan_search(std::string_view pattern, const PlanOptions& options, 
     }
     if (plan.road != Road::literal_as_read) {
         plan.spaced_literal.reset();
-        spaced_finder.reset();
+        spaced_matcher.reset();
     }
-    if (spaced_finder) {
-        plan.spaced_search = spaced_finder->buffer_search();
+    if (spaced_matcher) {
+        plan.spaced_search = spaced_matcher->buffer_search();
         // A way asked for is the spaced literal's; the pattern's matcher, for
         // pieces with a lone CR, keeps its own fastest.
         if (options.buffer_search) matcher = Matcher::make(pattern, options.ignore_case, options.limits);
     }
     if (matcher) plan.buffer_search = matcher->buffer_search();
-    return {std::move(plan), std::move(matcher), std::move(spaced_finder)};
+    return {std::move(plan), std::move(matcher), std::move(spaced_matcher)};
 }
 
 std::vector<SearchPlan> every_plan(std::string_view pattern, const PlanOptions& options, const DropSet* drop)

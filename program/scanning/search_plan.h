@@ -16,7 +16,7 @@ namespace program {
 // The ways a scan matches a file's lines.
 enum class Road {
     // A plain literal looked for in the text as read, punctuation and CR LF
-    // pairs still in it: only the lines it finds are rewritten for matching
+    // pairs still in it: only the lines it finds are normalised for matching
     // and storing. A piece with a lone CR is decoded and goes the next way.
     literal_as_read,
     // A pattern that cannot match a line feed, searched across a buffer of
@@ -44,7 +44,7 @@ struct SearchPlan {
     BufferSearch buffer_search = BufferSearch::regex;
     // On the literal's road with punctuation deleted: the text as read is
     // searched for the literal with any run of deleted bytes between its
-    // bytes, and each hit is a candidate, checked on its rewritten line.
+    // bytes, and each hit is a candidate, checked on its normalised line.
     std::optional<std::string> spaced_literal;
     // How the spaced literal's matcher searches the text as read, where there is one.
     std::optional<BufferSearch> spaced_search;
@@ -63,7 +63,7 @@ struct PlannedSearch {
     // why the regex engine rejected it (then every file with lines fails).
     Expected<Matcher> matcher;
     // The plan's spaced literal, which finds candidates in the text as read.
-    std::optional<Matcher> spaced_finder;
+    std::optional<Matcher> spaced_matcher;
 };
 
 // The plan for `pattern`; `drop` marks the bytes deleted from each line

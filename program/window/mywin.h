@@ -15,7 +15,7 @@
 
 #include "platform/accessibility.h"
 #include "scanning/match_clock.h"
-#include "scanning/scan_setup.h"
+#include "scanning/scan_options.h"
 
 namespace program {
 

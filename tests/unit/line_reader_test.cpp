@@ -33,7 +33,7 @@ std::pair<std::vector<std::string>, std::string> read_all(const ReaderCase& c, c
     for (;;) {
         const auto lines = reader.read();
         if (!lines) return {taken, lines.error().reason};
-        if (lines->whole > 0) taken.emplace_back(reader.text(), lines->whole);
+        if (lines->whole > 0) taken.emplace_back(reader.pending(), lines->whole);
         reader.take(lines->whole);
         if (lines->end) return {taken, "end"};
     }
@@ -87,7 +87,7 @@ TEST(LineReader, OpeningTheNextFileForgetsTheLast)
     ASSERT_TRUE(reader.open(second).has_value());
     const auto next = reader.read();
     ASSERT_TRUE(next.has_value());
-    EXPECT_EQ(std::string(reader.text(), next->whole), "next\n");
+    EXPECT_EQ(std::string(reader.pending(), next->whole), "next\n");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 struct MakeCase {
     const char* name;
-    std::vector<Piece> pieces;
+    std::vector<Part> parts;
     std::string expected;
 };
 
@@ -18,16 +18,16 @@ void PrintTo(const MakeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string join(const std::vector<Piece>& pieces)
+std::string join(const std::vector<Part>& parts)
 {
     // make takes an initializer list; build one of the right length.
-    switch (pieces.size()) {
+    switch (parts.size()) {
     case 0: return make({});
-    case 1: return make({pieces[0]});
-    case 2: return make({pieces[0], pieces[1]});
-    case 3: return make({pieces[0], pieces[1], pieces[2]});
-    case 4: return make({pieces[0], pieces[1], pieces[2], pieces[3]});
-    default: return make({pieces[0], pieces[1], pieces[2], pieces[3], pieces[4]});
+    case 1: return make({parts[0]});
+    case 2: return make({parts[0], parts[1]});
+    case 3: return make({parts[0], parts[1], parts[2]});
+    case 4: return make({parts[0], parts[1], parts[2], parts[3]});
+    default: return make({parts[0], parts[1], parts[2], parts[3], parts[4]});
     }
 }
 
@@ -35,7 +35,7 @@ class MakeTable : public testing::TestWithParam<MakeCase> {};
 
 TEST_P(MakeTable, JoinsPieces)
 {
-    EXPECT_EQ(join(GetParam().pieces), GetParam().expected);
+    EXPECT_EQ(join(GetParam().parts), GetParam().expected);
 }
 
 const std::string some_bytes("\x00\xff\n", 3);

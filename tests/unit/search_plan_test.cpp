@@ -46,7 +46,7 @@ TEST_P(SearchPlanTable, NamesTheRoadAndTheWays)
     if (planned.matcher) {
         EXPECT_EQ(planned.matcher->buffer_search(), plan.buffer_search);
     }
-    EXPECT_EQ(planned.spaced_finder ? std::optional(planned.spaced_finder->buffer_search()) : std::nullopt,
+    EXPECT_EQ(planned.spaced_matcher ? std::optional(planned.spaced_matcher->buffer_search()) : std::nullopt,
               plan.spaced_search);
 }
 

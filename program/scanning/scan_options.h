@@ -37,9 +37,9 @@ struct ScanOptions {
 // `options` with what this machine brings: its default text encoding.
 ScanOptions with_system_encoding(ScanOptions options);
 
-struct ScanSetup {
+struct PreparedScan {
     // `punctuation` holds the bytes deleted from each line when the options ignore it.
-    ScanSetup(std::string_view pattern, ScanOptions scan_options, std::string_view punctuation);
+    PreparedScan(std::string_view pattern, ScanOptions scan_options, std::string_view punctuation);
 
     // The bytes deleted from each line before matching: null when none are.
     const DropSet* dropped() const { return drop ? &*drop : nullptr; }

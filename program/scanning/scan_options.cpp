@@ -1,6 +1,6 @@
-// The setup of a scan: the one place that reads whether punctuation is
+// A scan prepared: the one place that reads whether punctuation is
 // ignored, and the encoding that this machine brings to the options.
-#include "scanning/scan_setup.h"
+#include "scanning/scan_options.h"
 
 #include <utility>
 
@@ -14,7 +14,7 @@ ScanOptions with_system_encoding(ScanOptions options)
     return options;
 }
 
-ScanSetup::ScanSetup(std::string_view pattern, ScanOptions scan_options, std::string_view punctuation)
+PreparedScan::PreparedScan(std::string_view pattern, ScanOptions scan_options, std::string_view punctuation)
     : options(std::move(scan_options)),
       drop(options.ignore_punctuation ? std::optional<DropSet>(DropSet(punctuation)) : std::nullopt),
       search(plan_search(pattern, options.matching, dropped()))
