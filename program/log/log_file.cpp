@@ -2,9 +2,7 @@
 // file created, the head, the body a megabyte at a time, then closed.
 #include "log/log_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <utility>
 
 #include "log/log_format.h"
 #include "platform/files.h"
@@ -18,7 +16,8 @@ Expected<void> write_log_file(const std::string& path, const ResultList& results
     platform::OutputFile out = std::move(*created);
     if (auto written = write_log_body(out.get(), results, log_head(local_time)); !written) return written;
     // Buffered bytes go out at the close, which can fail as a write can.
-    if (std::fclose(out.release()) != 0) return Failure{std::string("closing it failed: ") + std::strerror(errno)};
+    if (auto closed = platform::close_file(std::move(out)); !closed)
+        return Failure{"closing it failed: " + closed.error().reason};
     return {};
 }
 

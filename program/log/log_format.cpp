@@ -1,7 +1,6 @@
 // Log lines and result labels: LF line ends, UTF-8 texts, stored bytes unchanged.
 #include "log/log_format.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <cwchar>
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "core/make.h"
+#include "platform/files.h"
 
 namespace program {
 
@@ -67,11 +67,13 @@ Expected<void> write_log_body(std::FILE* out, const ResultList& results, std::st
     std::optional<Failure> failed;
     const ResultView* entry = nullptr;  // the one being put, for the failure's words
     auto write = [&](const char* bytes, std::size_t n) {
-        if (failed || std::fwrite(bytes, 1, n, out) == n) return;
+        if (failed) return;
+        const auto written = platform::write_bytes(out, bytes, n);
+        if (written) return;
         const std::string what =
             entry ? "the entries up to line " + std::to_string(entry->number) + " of " + std::string(entry->path)
                   : std::string(results.empty() ? "the number of results" : "the last entries");
-        failed = Failure{"writing " + what + " failed: " + std::strerror(errno)};
+        failed = Failure{"writing " + what + " failed: " + written.error().reason};
     };
     auto flush = [&] {
         write(buffer.get(), used);

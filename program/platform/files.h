@@ -2,9 +2,11 @@
 // unsorted directory listings, a file read in parts, a file created, and safe standard streams.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,12 +78,27 @@ private:
 };
 
 // A file opened for writing raw bytes, closed when it goes out of scope
-// (close it by hand where a failed close must be heard).
+// (close it with close_file where a failed close must be heard).
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
 // Creates or empties the file for writing raw bytes.
 [[nodiscard]] Expected<OutputFile> create_file(const std::string& path);
+
+// Writes data[0, n) to `out` (buffered: a failure may show only at the
+// close); fails with the system's reason.
+[[nodiscard]] inline Expected<void> write_bytes(std::FILE* out, const char* data, std::size_t n)
+{
+    if (std::fwrite(data, 1, n, out) == n) return {};
+    return Failure{std::strerror(errno)};
+}
+
+// Closes the file, and with it writes what is buffered; fails with the system's reason.
+[[nodiscard]] inline Expected<void> close_file(OutputFile file)
+{
+    if (std::fclose(file.release()) == 0) return {};
+    return Failure{std::strerror(errno)};
+}
 
 }  // namespace program::platform

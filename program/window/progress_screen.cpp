@@ -1,5 +1,5 @@
-// The scan screen: a gauge and a file count, with Tab moving between the two,
-// and the 250 ms timer whose ticks scan one file each.
+// The scan screen: a gauge and a file count, with Tab moving between the two;
+// the search's scan is built here, and the 250 ms timer that ticks it started.
 #include <wx/stattext.h>
 
 #include "scanning/scan_file.h"

@@ -25,12 +25,10 @@ protected:
     {
         win->Raise();
         field->SetFocus();
-        ASSERT_TRUE(wait_for(
-            "the focus in the field", [&] { return wxWindow::FindFocus() == field; }, std::chrono::seconds(2)));
+        ASSERT_TRUE(wait_for("the focus in the field", [&] { return wxWindow::FindFocus() == field; }));
         wxUIActionSimulator keys;
         keys.Text(text.c_str());
-        ASSERT_TRUE(wait_for(
-            "the typed text in the field", [&] { return field->GetValue() == text; }, std::chrono::seconds(5)))
+        ASSERT_TRUE(wait_for("the typed text in the field", [&] { return field->GetValue() == text; }))
             << "typed " << field->GetValue();
     }
 };

@@ -34,8 +34,7 @@ TEST_F(FormTest, StartsFittedCentredWithFocusInTheSearchField)
     EXPECT_EQ(win->GetName(), "Tilvo File Searcher.");
     EXPECT_EQ(win->frame, win);
     EXPECT_TRUE(win->IsShown());
-    EXPECT_TRUE(wait_for(
-        "the window fitted to the form", [&] { return win->GetSize() != wxSize(350, 250); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for("the window fitted to the form", [&] { return win->GetSize() != wxSize(350, 250); }));
     EXPECT_EQ(win->GetClientSize(), win->panel->GetSize());  // fitted to the form
     const wxRect screen = wxDisplay(win).GetGeometry();
     const wxRect frame = win->GetRect();
@@ -55,8 +54,7 @@ TEST_F(FormTest, WindowCarriesTheApplicationIconAtEverySize)
     // The title bar's sizes come with the window, the larger ones once it is up.
     for (const int size : {16, 24, 32, 48, 64})
         EXPECT_TRUE(win->GetIcons().GetIconOfExactSize(wxSize(size, size)).IsOk()) << size << " pixels";
-    EXPECT_TRUE(wait_for(
-        "the icon's larger sizes", [&] { return win->GetIcons().GetIconCount() == 7; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for("the icon's larger sizes", [&] { return win->GetIcons().GetIconCount() == 7; }));
     const wxIconBundle icons = win->GetIcons();
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(icons.GetIconOfExactSize(wxSize(size, size)).IsOk()) << size << " pixels";

@@ -116,8 +116,7 @@ void WindowTest::TearDown()
 {
     program::join_collection();
     if (win && !win->IsBeingDeleted()) win->Destroy();
-    EXPECT_TRUE(wait_for(
-        "the test's window to go", [] { return wxTopLevelWindows.empty(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(wait_for("the test's window to go", [] { return wxTopLevelWindows.empty(); }));
     dialogs().reset();
 }
 

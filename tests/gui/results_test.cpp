@@ -79,15 +79,11 @@ TEST_F(ResultsTest, ArrowKeysMoveBothLists)
     win->info1->SetFocus();
     wxUIActionSimulator keys;
     keys.Char(WXK_DOWN);
-    EXPECT_TRUE(wait_for(
-        "the result list to follow to row 1", [&] { return win->info2->GetFocusedItem() == 1; },
-        std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for("the result list to follow to row 1", [&] { return win->info2->GetFocusedItem() == 1; }));
     EXPECT_TRUE(win->info2->IsSelected(1));
     win->info2->SetFocus();
     keys.Char(WXK_DOWN);
-    EXPECT_TRUE(wait_for(
-        "the file list to follow to row 2", [&] { return win->info1->GetFocusedItem() == 2; },
-        std::chrono::seconds(2)));
+    EXPECT_TRUE(wait_for("the file list to follow to row 2", [&] { return win->info1->GetFocusedItem() == 2; }));
     EXPECT_TRUE(win->info1->IsSelected(2));
 }
 
@@ -134,8 +130,7 @@ TEST_F(ResultsTest, CtrlCCopiesTheFocusedResultFromEitherList)
         set_clipboard("before");
         keys.Char('c', wxMOD_CONTROL);
         const wxString expected = wxString::FromUTF8(c.expected);
-        EXPECT_TRUE(wait_for(
-            "the result on the clipboard", [&] { return clipboard_text() == expected; }, std::chrono::seconds(2)))
+        EXPECT_TRUE(wait_for("the result on the clipboard", [&] { return clipboard_text() == expected; }))
             << clipboard_text();
         EXPECT_EQ(wxWindow::FindFocus(), c.list);
         EXPECT_EQ(c.list->GetFocusedItem(), c.row);

@@ -70,8 +70,7 @@ TEST_F(ScanScreenTest, TabMovesBetweenGaugeAndCount)
     wxUIActionSimulator keys;
     auto press = [&](int modifiers, wxWindow* expected) {
         keys.Char(WXK_TAB, modifiers);
-        return wait_for(
-            "the focus to move", [&] { return wxWindow::FindFocus() == expected; }, std::chrono::seconds(2));
+        return wait_for("the focus to move", [&] { return wxWindow::FindFocus() == expected; });
     };
     EXPECT_TRUE(press(wxMOD_NONE, win->t4));
     EXPECT_TRUE(press(wxMOD_NONE, win->progress));
