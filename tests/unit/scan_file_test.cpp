@@ -194,13 +194,13 @@ void PrintTo(const LinesCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::vector<LinesCase> lines_cases()
+// Patterns that can and cannot reach over a line end.
+std::vector<LinesCase> line_end_cases()
 {
     const std::string short_lines = "ab\ncd\nxy\n\nzz\nab cd\nq";
     const ScanOptions kept{.ignore_punctuation = false};
     const std::vector<std::int64_t> all_seven{1, 2, 3, 4, 5, 6, 7};
-    std::vector<LinesCase> rows{
-        // Patterns that can and cannot reach over a line end.
+    return {
         {"class_gap_up_to_three", short_lines, "b[^x]{0,3}c", kept, {6}},
         {"class_gap_optional", short_lines, "b[^x]?c", kept, {6}},
         {"class_without_space_no_line_feed", short_lines, "b[^ ]?c", kept, {}},
@@ -212,9 +212,13 @@ std::vector<LinesCase> lines_cases()
         {"posix_space_class", short_lines, "[[:space:]]c", kept, {6}},
         {"tab_between", short_lines, "b\tc", kept, {}},
     };
+}
 
-    // One letter in both cases, as two alternatives or as an optional atom
-    // before the other case: every line is found, with every option.
+// One letter in both cases, as two alternatives or as an optional atom
+// before the other case: every line is found, with every option.
+std::vector<LinesCase> letter_case_cases()
+{
+    std::vector<LinesCase> rows;
     const std::string nine_lines = "xaab\nab\nAab\nzba\nba\nB,\nB\nb\nyyy\n";
     const std::vector<std::int64_t> b_lines{1, 2, 3, 4, 5, 8}, every_b{1, 2, 3, 4, 5, 6, 7, 8};
     struct Letters {
@@ -243,9 +247,14 @@ std::vector<LinesCase> lines_cases()
             }
         }
     }
+    return rows;
+}
 
-    // Patterns on which the regex engine's start-up shortcuts lose a match: an
-    // alternative inside a group before a repeat, a lookahead before ".*".
+// Patterns on which the regex engine's start-up shortcuts lose a match: an
+// alternative inside a group before a repeat, a lookahead before ".*".
+std::vector<LinesCase> engine_shortcut_cases()
+{
+    std::vector<LinesCase> rows;
     const std::string five_lines = "b\n1\naa\na\nzzz\n";
     struct Shortcut {
         const char* name;
@@ -276,8 +285,11 @@ TEST_P(EveryRoadFindsTheLines, OfTheTable)
     EXPECT_EQ(lines_every_road_finds(c.typed, c.options, t.write("text.txt", c.text)), c.lines) << c.typed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EveryRoadFindsTheLines, testing::ValuesIn(lines_cases()),
-                         [](const testing::TestParamInfo<LinesCase>& info) { return info.param.name; });
+const auto case_name = [](const testing::TestParamInfo<LinesCase>& info) { return info.param.name; };
+INSTANTIATE_TEST_SUITE_P(LineEnds, EveryRoadFindsTheLines, testing::ValuesIn(line_end_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(LetterCases, EveryRoadFindsTheLines, testing::ValuesIn(letter_case_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(EngineShortcuts, EveryRoadFindsTheLines, testing::ValuesIn(engine_shortcut_cases()),
+                         case_name);
 
 // Every road that can take the pattern gives the same answer: alternatives
 // and other patterns across pieces of one size.
