@@ -107,21 +107,22 @@ MatchProgress PieceMatch::resume()
 }
 
 // Called once a hit, so kept in line.
-inline bool PieceMatch::take_hit(const Hit& hit)
+inline PieceMatch::Step PieceMatch::take_hit(const Hit& hit)
 {
     const std::string_view text = piece_->decoded.text;
     const auto [from, to] = line_around(text.data(), cursor_.pos, text.size(), hit.span.start);
     std::string_view line = text.substr(from, to - from);
-    cursor_.pos = to;
     // A confirmed match inside the line is a match of the line; the rest are checked on it.
     bool matches = hit.kind == LineMatchKind::confirmed && hit.span.end <= to;
     if (piece_->storing == Storing::normalised) line = normalised(line);
     if (!matches) {
         const auto again = matcher().search_line(line.data(), line.size());
+        if (slice_.call_paused(!again)) return Step::paused;  // this hit again, next slice
         if (!again) note_failure(again.error());
         matches = again && *again;
     }
-    return !matches || keep_line(from, to, line);
+    cursor_.pos = to;
+    return matches && !keep_line(from, to, line) ? Step::ended : Step::done;
 }
 
 Expected<PieceMatch::Step> PieceMatch::by_stretches()
@@ -145,8 +146,8 @@ Expected<PieceMatch::Step> PieceMatch::by_stretches()
             hits.new_buffer();
         } else if (!*found || (*found)->span.start >= cursor_.stretch_end) {
             cursor_.pos = cursor_.stretch_end;
-        } else if (!take_hit(**found)) {
-            return Step::ended;
+        } else if (const Step taken = take_hit(**found); taken != Step::done) {
+            return taken;
         }
     }
     return Step::done;

@@ -88,8 +88,9 @@ private:
     // At the end of a stretch: the bound and the slice are looked at, then
     // the next stretch marked out. False: the slice is over.
     Expected<bool> next_stretch();
-    // The line that holds `hit`, stored where it matches; false once matching ends.
-    bool take_hit(const Hit& hit);
+    // The line that holds `hit`, stored where it matches: done, paused (a
+    // watched check given up for the end of the slice) or ended.
+    Step take_hit(const Hit& hit);
     // The piece's lines up to `to`, one at a time.
     Expected<Step> by_lines(std::size_t to, BetweenLines between);
     // The line at [from, to) matches, as `line`; false once matching ends.

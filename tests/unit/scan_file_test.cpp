@@ -510,6 +510,37 @@ TEST(ScanFile, WatchedCallLongerThanASliceStillEnds)
     EXPECT_EQ(results.size(), 1u);
 }
 
+// A watched check of a candidate line (found by a run that every match
+// holds) that is given up at the end of a slice is made again in the next:
+// the file gives what a scan in one go gives, with no error.
+TEST(ScanFile, WatchedCandidateCheckGivenUpForTheWindowIsMadeAgain)
+{
+    TempDir t;
+    const std::string file =
+        t.write("candidates.txt", "abcde" + std::string(600, 'a') + "\nabcde" + std::string(1001, 'z') + "\n");
+    const std::string typed = ".?abcde.*.*z{1001}";
+    ScanOptions whole{.ignore_punctuation = false};
+    whole.budget = std::chrono::hours(1);
+    const Outcome expected = scan(typed, whole, {file});
+    ASSERT_EQ(expected.errors, 0);
+    ASSERT_EQ(expected.results.size(), 1u);
+
+    const StepClock time(std::chrono::milliseconds(1));
+    ScanOptions o = whole;
+    o.clock = time.clock();
+    Scanner scanner(prepare_pattern(typed), o, program::punctuation_set());
+    ASSERT_EQ(scanner.plan().road, Road::whole_buffer);
+    ASSERT_EQ(scanner.plan().buffer_search, BufferSearch::required);
+    ResultList results(1 << 16);
+    scanner.begin(file, results);
+    std::optional<Expected<void>> done;
+    int slices = 1;
+    while (!(done = scanner.resume(std::chrono::milliseconds(1)))) ++slices;
+    EXPECT_TRUE(done->has_value()) << done->error().reason;
+    EXPECT_GT(slices, 2);
+    EXPECT_EQ(results.to_vector(), expected.results);
+}
+
 // Wildcard chains on a long minified line and on many long lines, where a
 // backtracking engine's work grows with the square of the line: answered,
 // with no error, like any other search.
