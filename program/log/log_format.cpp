@@ -20,8 +20,9 @@ std::string_view base_name(std::string_view path)
 
 LinePrefix::LinePrefix(std::int64_t number)
 {
-    constexpr std::size_t start = std::char_traits<char>::length("  Line ");
-    char* end = std::to_chars(bytes_ + start, bytes_ + sizeof bytes_ - 2, number).ptr;
+    constexpr std::string_view line = "  Line ";  // indented as the log writes it
+    std::memcpy(bytes_, line.data(), line.size());
+    char* end = std::to_chars(bytes_ + line.size(), bytes_ + sizeof bytes_ - 2, number).ptr;
     *end++ = ':';
     *end++ = ' ';
     size_ = static_cast<std::size_t>(end - bytes_);

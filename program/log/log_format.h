@@ -26,7 +26,7 @@ public:
 
 private:
     static constexpr std::size_t indent = 2;
-    char bytes_[32] = "  Line ";
+    char bytes_[32];
     std::size_t size_ = 0;
 };
 
