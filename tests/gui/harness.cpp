@@ -153,7 +153,7 @@ void WindowTest::open_scan_screen(const std::vector<std::string>& files, const s
         wxg::g.files = program::PathList(files);
         wxg::g.filepos = 0;
     }
-    win->settings = {.pattern = pattern, .options = {.ignore_punctuation = true}};
+    win->settings = {.pattern = pattern, .options = program::with_system_encoding({.ignore_punctuation = true})};
     win->wait_for_complete();
     win->timer->Stop();
     win->searchscreen();
