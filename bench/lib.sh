@@ -110,3 +110,38 @@ checked() {
 finish() {
   [ "$failures" -eq 0 ] || { echo "$failures comparison(s) over target" >&2; exit 1; }
 }
+
+# pinged_search OUT DIR STRING HOME: tilvo-responsive-bench searches DIR for
+# STRING in a virtual display with the pinger beside it (on Debian's python3,
+# which has python3-xlib), HOME its home; leaves OUT.out (the tool's lines)
+# and OUT.pings.
+pinged_search() {
+  local out=$1 dir=$2 string=$3 home=$4
+  in_virtual_display bash -c '
+    HOME="$1" "$2" "$3" "$4" > "$5.out" 2>/dev/null &
+    app=$!
+    /usr/bin/python3 "$6" "$app" "Tilvo File Searcher." "$5.pings"
+    wait "$app"' _ "$home" "$root/build/tools/tilvo-responsive-bench" "$dir" "$string" "$out" \
+    "$bench_dir/pinger.py"
+}
+
+# longest_unanswered OUT PHASE...: the longest time, in ms, that a ping sent
+# during any of the PHASEs of a pinged_search waited for its answer.
+longest_unanswered() {
+  python3 - "$1.out" "$1.pings" "${@:2}" <<'PY'
+import sys
+out, pings, phases = sys.argv[1], sys.argv[2], sys.argv[3:]
+spans = [(float(a), float(b)) for name, a, b in
+         (l.split()[1:4] for l in open(out) if l.startswith("phase ")) if name in phases]
+last = max(float(l.split()[2]) for l in open(pings))
+worst = 0.0
+for begin, end in spans:
+    for l in open(pings):
+        sent, answered = float(l.split()[1]), float(l.split()[2])
+        if answered < 0:
+            answered = max(last, end)
+        if sent <= end and answered >= begin:
+            worst = max(worst, answered - max(sent, begin))
+print("%.1f" % (worst * 1000))
+PY
+}

@@ -1,8 +1,12 @@
 // tilvo-responsive-bench DIR STRING: runs the search of STRING in DIR from the
-// form, as a user would, then "Write to log." and "Back.", and prints when each
+// form, as a user would, moves through both result lists as the keys do
+// (Down, Page Down, Page Up, End, Home, and Tab to the other list), copies
+// the longest line's result (Ctrl+C), then "Write to log." and "Back.", and
+// prints when each
 // step began and ended on the monotonic clock, so that a pinger outside the
 // process can tell how long the window went without answering in each; also
 // the summary and the scan's time. Writes the log under $HOME. Needs a display.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -16,6 +20,26 @@
 namespace {
 
 using bench::Clock;
+
+// Moves the focused row of each list in turn, as Down, Page Down, Page Up,
+// End and Home do, the other list following; a moment of events after each
+// move, so that its rows are drawn and the pings answered.
+void browse(program::Mywin* win)
+{
+    for (wxListView* list : {win->info1, win->info2}) {
+        list->SetFocus();  // Tab
+        const long last = list->GetItemCount() - 1;
+        const long page = std::max(list->GetCountPerPage(), 1);
+        long row = std::max(list->GetFocusedItem(), 0L);
+        for (const long step : {1L, 1L, 1L, page, page, -page, last, -last}) {
+            row = std::clamp(row + step, 0L, std::max(last, 0L));
+            list->Focus(row);
+            list->Select(row);
+            const auto moved = Clock::now();
+            bench::run_until([&] { return Clock::now() - moved > std::chrono::milliseconds(60); });
+        }
+    }
+}
 
 double seconds(Clock::time_point t)
 {
@@ -50,6 +74,23 @@ int drive(const char* directory, const char* text)
     std::printf("scan_ms=%.1f files=%zu\n", std::chrono::duration<double, std::milli>(boxes.shown - scan_start).count(),
                 wxg::g.files.size());
     bench::run_until([&] { return Clock::now() - results_shown > std::chrono::milliseconds(300); });
+    const auto browse_start = Clock::now();
+    browse(win);
+    phase("browse", browse_start, Clock::now());
+
+    // Ctrl+C on the longest line's row: the whole line to the clipboard.
+    const long longest = wxg::g.results.empty() ? -1 : static_cast<long>(wxg::g.results.longest_line());
+    const auto copy_start = Clock::now();
+    if (longest >= 0) {
+        win->info2->Focus(longest);
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = 'C';
+        key.m_controlDown = true;
+        key.SetEventObject(win->info2);
+        win->info2->GetEventHandler()->ProcessEvent(key);
+    }
+    phase("copy", copy_start, Clock::now());
+    bench::run_until([&] { return Clock::now() - copy_start > std::chrono::milliseconds(300); });
 
     const auto log_start = Clock::now();
     bench::press(win->panel2, "Write to log.");

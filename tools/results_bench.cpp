@@ -1,7 +1,9 @@
 // tilvo-results-bench: times the results screen coming up with N results and
 // measures the memory it takes beyond the results themselves; with --bare,
 // also times the bare toolkit filling two plain report lists with the same
-// labels. Rounds alternate; medians are printed. With --back DIR STRING, runs
+// labels; with --line BYTES, each result's line is that long, a minified
+// script's, with its match somewhere past its middle. Rounds alternate;
+// medians are printed. With --back DIR STRING, runs
 // the search of STRING in DIR from the form twice, going "Back." after each,
 // and prints the resident memory on the form before and after, both searches'
 // times and their summaries. Needs a display.
@@ -20,6 +22,7 @@
 
 #include "core/punctuation.h"
 #include "log/log_format.h"
+#include "scanning/scan_file.h"
 #include "window/app.h"
 #include "window/mywin.h"
 #include "window/screen_layout.h"
@@ -76,6 +79,8 @@ double results_screen()
     auto* win = new program::Mywin(nullptr, "Tilvo File Searcher.");
     win->wait_for_complete();  // the screen that the results replace
     win->timer->Stop();
+    // The scan's matcher, which finds the match of a row too long to show whole.
+    win->scanner = std::make_unique<program::Scanner>("needle", program::ScanOptions{}, wxg::g.dc);
     const auto start = Clock::now();
     win->display_results();
     win->Update();
@@ -119,6 +124,22 @@ int back_to_the_form(const char* directory, const char* text)
     return 0;
 }
 
+// A line of a minified script, `bytes` long with its line feed, that holds
+// "needle" once, somewhere in its second half.
+std::string minified_line(std::size_t bytes, std::size_t i)
+{
+    std::string line;
+    line.reserve(bytes);
+    const std::string piece = "var a=function(b){return b+1};";
+    const std::size_t at = bytes / 2 + (i * 7919) % (bytes / 2 - 16);
+    while (line.size() < at) line += piece;
+    line.resize(at);
+    line += "needle";
+    while (line.size() < bytes) line += piece;
+    line.resize(bytes - 1);
+    return line + "\n";
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -133,6 +154,7 @@ int main(int argc, char** argv)
     const long n = argc > 1 && !back ? std::atol(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const bool bare = argc > 3 && std::strcmp(argv[3], "--bare") == 0;
+    const std::size_t line_bytes = argc > 4 && std::strcmp(argv[3], "--line") == 0 ? std::atol(argv[4]) : 0;
     wxg::g.dc = program::punctuation_set();
     wxApp::SetInstance(new program::App);
     int wx_argc = 1;
@@ -150,7 +172,8 @@ int main(int argc, char** argv)
     long long own_bytes = 0;  // the results as the list keeps them: lines, entries, paths once
     for (long i = 0; i < n; ++i) {
         const std::string path = "/home/user/notes/chapter" + std::to_string(i / 1000) + ".txt";
-        const std::string line = "the line that matched, number " + std::to_string(i) + "\n";
+        std::string line = "the line that matched, number " + std::to_string(i) + "\n";
+        if (line_bytes > 0) line = minified_line(line_bytes, static_cast<std::size_t>(i));
         if (i % 1000 == 0) own_bytes += static_cast<long long>(path.size());
         own_bytes += static_cast<long long>(line.size()) + 16;
         wxg::g.results.append(path, i + 1, line);

@@ -177,6 +177,14 @@ Expected<bool> Matcher::search_line(const char* line, std::size_t n)
     return found->has_value();
 }
 
+Expected<std::optional<Span>> Matcher::find_in_line(const char* line, std::size_t n)
+{
+    // A literal's leftmost match is its finder's first hit, found by a vector search.
+    if (const auto* literal = std::get_if<LiteralWay>(&way_)) return literal->finder.find(line, n, 0);
+    if (linear_line_) return linear_line_->find(line, n, 0);
+    return engine_.find(line_, line, n, 0);
+}
+
 void Matcher::give_up_when(const std::function<bool()>& give_up)
 {
     engine_.give_up_when(give_up);

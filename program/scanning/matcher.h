@@ -111,6 +111,9 @@ public:
     // Is there a match anywhere in this one line? A failure when the regex
     // engine gives up on it (the linear engine never does).
     Expected<bool> search_line(const char* line, std::size_t n);
+    // Where the first match in this one line lies: none, or a failure when
+    // the regex engine gives up on it.
+    Expected<std::optional<Span>> find_in_line(const char* line, std::size_t n);
 
     // Whether search_buffer may be used: no match can contain a line feed.
     bool buffer_safe() const { return buffer_.has_value(); }

@@ -176,4 +176,14 @@ std::optional<Expected<void>> Scanner::resume(Clock::duration slice)
     return done;
 }
 
+std::optional<std::size_t> Scanner::match_start(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    auto& matcher = prepared_.search.matcher;
+    if (!matcher) return std::nullopt;
+    const auto found = matcher->find_in_line(line.data(), line.size());
+    if (!found || !*found) return std::nullopt;
+    return (*found)->start;
+}
+
 }  // namespace program

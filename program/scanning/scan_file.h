@@ -44,6 +44,11 @@ public:
     // A file begun and not yet done.
     bool in_file() const { return file_ != nullptr; }
 
+    // Where the first match in a stored line begins (its line end aside),
+    // found again as the scan matched it; nullopt where the pattern does not
+    // compile or the engine gives up on the line.
+    std::optional<std::size_t> match_start(std::string_view line);
+
     // How this scan searches its files.
     const SearchPlan& plan() const { return prepared_.search.plan; }
 

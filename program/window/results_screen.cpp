@@ -7,8 +7,9 @@
 #include <wx/clipbrd.h>
 
 #include "core/diagnostic.h"
-#include "platform/desktop.h"
 #include "log/log_format.h"
+#include "platform/desktop.h"
+#include "scanning/scan_file.h"
 #include "window/virtual_list.h"
 #include "window/mywin.h"
 #include "window/result_rows.h"
@@ -21,9 +22,8 @@ namespace {
 // Each column as wide as its longest label (up to a cap, past which a row
 // scrolls sideways), and each list about twenty rows tall and a fifth as wide
 // as the search form, whose window the results screen shares.
-void size_result_lists(wxListView* files, wxListView* lines, int form_width)
+void size_result_lists(wxListView* files, wxListView* lines, const LongestLabels& longest, int form_width)
 {
-    const LongestLabels longest = longest_labels(wxg::g.results, 120);
     const int width = std::max(form_width / 5 - 10, 200);
     for (auto [list, label] : {std::pair{files, &longest.file}, std::pair{lines, &longest.result}}) {
         const int text = list->GetTextExtent(to_display(*label)).x;
@@ -52,8 +52,13 @@ void Mywin::display_results()
     info1->Bind(wxEVT_LIST_ITEM_ACTIVATED, &Mywin::acti, this);
     info1->SetName("Files.");
 
-    info2 =
-        new VirtualList(p, [&results](long i) { return to_display(result_row(results, static_cast<std::size_t>(i))); });
+    // A long line's row shows the part around its match, found again by the scan's own matcher.
+    ResultRows rows(results, [this](std::string_view line) {
+        return scanner ? scanner->match_start(line) : std::optional<std::size_t>();
+    });
+    const LongestLabels longest = longest_labels(results, rows, 120);
+    info2 = new VirtualList(
+        p, [rows = std::move(rows)](long i) mutable { return to_display(rows(static_cast<std::size_t>(i))); });
     add_to_row(row, info2);
     info2->InsertColumn(0, "Result.");
     info2->Bind(wxEVT_LIST_ITEM_SELECTED, &Mywin::change2, this);
@@ -76,7 +81,7 @@ void Mywin::display_results()
     const long count = static_cast<long>(results.size());
     info1->SetItemCount(count);
     info2->SetItemCount(count);
-    size_result_lists(info1, info2, panel->GetBestSize().x);
+    size_result_lists(info1, info2, longest, panel->GetBestSize().x);
     if (!results.empty()) {
         info1->Focus(0);
         info1->Select(0);
@@ -126,9 +131,10 @@ void Mywin::copy_result(wxListView* list, wxKeyEvent& key)
     const auto& results = wxg::g.results;
     if (item < 0 || static_cast<std::size_t>(item) >= results.size()) return;
     const std::string text = copied_result(results[static_cast<std::size_t>(item)]);
-    // Every line is UTF-8; a path may not be, and is copied as it is shown.
-    wxString copied = wxString::FromUTF8(text.data(), text.size());
-    if (copied.empty()) copied = to_display(text);
+    // Copied as it is shown: a path that is not UTF-8 with U+FFFD for its
+    // odd bytes (a line always is; and the toolkit's own decoding takes ten
+    // times as long on a minified script's line).
+    const wxString copied = to_display(text);
     const wxClipboardLocker clipboard;
     if (!clipboard) {
         diagnostic("cannot copy the result: the clipboard cannot be opened");

@@ -158,6 +158,12 @@ def main(launcher, fixture):
         heard = wait_for(lambda: "Line 3: milk again" in announced and "shopping.txt, line 3" in announced, seconds=5)
         check(heard is not None, "the new rows are announced as the lists' active descendants: %r" % announced)
 
+        # The long line's row is heard as it is shown: the part around its match, not 600 kB.
+        long_row = "Line 1: \u2026" + "x" * 39 + " milk " + "y" * 155 + "\u2026"
+        subprocess.run(["xdotool", "key", "End"], check=False)
+        ended = wait_for(lambda: lines.description == long_row, seconds=5)
+        check(ended is not None, "a long line's row is heard bounded, with its match: %r" % lines.description[:300])
+
     exit_button = named(app, "push button", "Exit!")
     check(exit_button is not None, "results screen: push button 'Exit!'")
     if exit_button is not None:

@@ -350,5 +350,41 @@ TEST_F(LogTest, MissingDocumentsFolderWritesNothingAndSaysNothing)
     EXPECT_EQ(win->info1->GetItemCount(), 3);  // the screen stays usable
 }
 
+// A minified script's one line of megabytes: its row shows the part around
+// the match, bounded, in the list and to a screen reader; the log and Ctrl+C
+// keep the whole line, byte for byte.
+TEST_F(LogTest, ALongLinesRowShowsItsMatchAndTheLogKeepsItWhole)
+{
+    const TempDir dir;
+    std::string line;
+    for (int i = 0; line.size() < 2300000; ++i)
+        line += "var a" + std::to_string(i) + "=function(){return " + std::to_string(i) + "};";
+    line += "needle(" + std::string(100, 'z') + ");";
+    dir.write("bundle.min.js", line);
+    dir.write("short.txt", "a needle here\n");
+    run_search("needle", dir.path());
+    ASSERT_EQ(win->info2->GetItemCount(), 2);
+    const long long_row = wxg::g.results[0].line.size() > 100 ? 0 : 1;
+    // The stored line has no punctuation, which the search ignores; its match is in its last 200 characters.
+    const std::string stored(wxg::g.results[static_cast<std::size_t>(long_row)].line);
+    ASSERT_EQ(stored.substr(stored.size() - 106), "needle" + std::string(100, 'z'));
+    const wxString shown = win->info2->GetItemText(long_row);
+    EXPECT_EQ(shown, wxString::FromUTF8("Line 1: \xE2\x80\xA6" + stored.substr(stored.size() - 200)));
+    EXPECT_EQ(win->info2->GetItemText(1 - long_row), "Line 1: a needle here\n");
+
+    click("Write to log.");
+    const std::string log = read_file(home.documents() + native("/Tilvo file Search log.txt"));
+    EXPECT_NE(log.find("  Line 1: " + stored + "\n"), std::string::npos);
+
+    win->Raise();
+    win->info2->SetFocus();
+    win->info2->Focus(long_row);
+    win->info2->Select(long_row);
+    wxUIActionSimulator keys;
+    keys.Char('c', wxMOD_CONTROL);
+    const wxString copied = wxString::FromUTF8(dir / "bundle.min.js" + ":1: " + stored);
+    EXPECT_TRUE(wait_for("the whole line on the clipboard", [&] { return clipboard_text() == copied; }));
+}
+
 }  // namespace
 }  // namespace gui_test
