@@ -59,9 +59,19 @@ def descendants(node):
     return out
 
 
+# AT-SPI 2.56 (Debian 13) names a push button's role "button"; 2.46 (Debian 12)
+# "push button". The tests use the older name for both.
+ROLE_NAMES = {"button": "push button"}
+
+
+def role_name(node):
+    name = node.getRoleName()
+    return ROLE_NAMES.get(name, name)
+
+
 def named(app, role, name):
     for node in descendants(app):
-        if node.getRoleName() == role and node.name == name:
+        if role_name(node) == role and node.name == name:
             return node
     return None
 
@@ -100,7 +110,7 @@ def main(launcher, fixture):
     for role, name in form:
         check(named(app, role, name) is not None, "search form: %s %r" % (role, name))
     start = wait_for(lambda: focused(app), seconds=5)
-    check(start is not None and (start.getRoleName(), start.name) == ("text", "Search String."),
+    check(start is not None and (role_name(start), start.name) == ("text", "Search String."),
           "focus at start: text 'Search String.'")
 
     # A search through the screen reader's own interfaces.
@@ -125,7 +135,7 @@ def main(launcher, fixture):
 
     def summary_ok_button():
         for node in descendants(app):
-            if node.getRoleName() == "push button" and node.name.replace("_", "") == "OK":
+            if role_name(node) == "push button" and node.name.replace("_", "") == "OK":
                 return node
         return None
 
@@ -133,7 +143,7 @@ def main(launcher, fixture):
     check(ok is not None, "the summary box is shown")
     box = named(app, "alert", "Search complete.")
     check(box is not None, "the summary box is an alert named by its caption 'Search complete.': %r" %
-          [(n.getRoleName(), n.name) for n in descendants(app) if n.getRoleName() == "alert"])
+          [(role_name(n), n.name) for n in descendants(app) if role_name(n) == "alert"])
     if ok is not None:
         ok.queryAction().doAction(0)
 

@@ -55,7 +55,8 @@ std::string print(const ReferenceOutcome& o)
 {
     std::string text = o.failed ? "an error, " : "no error, ";
     text += std::to_string(o.lines.size()) + " lines:";
-    for (const auto& l : o.lines) text.append(" ").append(std::to_string(l.number)).append(" ").append(quoted(l.line));
+    for (const auto& l : o.lines)
+        text.append(" ").append(std::to_string(l.number)).append(" ").append(testing_support::quoted(l.line));
     return text;
 }
 
@@ -115,10 +116,10 @@ std::string describe(const std::string& typed, const std::string& pattern, Refer
                      const std::string& smallest, const Disagreement& d)
 {
     std::ostringstream out;
-    out << "search string " << quoted(typed) << " (pattern " << quoted(pattern) << ")"
+    out << "search string " << testing_support::quoted(typed) << " (pattern " << testing_support::quoted(pattern) << ")"
         << (options.ignore_case ? ", ignoring case" : "") << (options.ignore_punctuation ? ", without punctuation" : "")
-        << (options.one ? ", one per file" : "") << "\n  smallest file: " << quoted(smallest) << "\n  on " << d.road
-        << "\n  engine:    " << print(d.engine) << "\n  reference: " << print(d.reference);
+        << (options.one ? ", one per file" : "") << "\n  smallest file: " << testing_support::quoted(smallest)
+        << "\n  on " << d.road << "\n  engine:    " << print(d.engine) << "\n  reference: " << print(d.reference);
     return out.str();
 }
 
