@@ -132,8 +132,8 @@ void Mywin::copy_result(wxListView* list, wxKeyEvent& key)
     if (item < 0 || static_cast<std::size_t>(item) >= results.size()) return;
     const std::string text = copied_result(results[static_cast<std::size_t>(item)]);
     // Copied as it is shown: a path that is not UTF-8 with U+FFFD for its
-    // odd bytes (a line always is; and the toolkit's own decoding takes ten
-    // times as long on a minified script's line).
+    // odd bytes (a line always is UTF-8). The toolkit's own decoding took
+    // three times as long on a minified script's line.
     const wxString copied = to_display(text);
     const wxClipboardLocker clipboard;
     if (!clipboard) {
