@@ -376,14 +376,15 @@ TEST_F(LogTest, ALongLinesRowShowsItsMatchAndTheLogKeepsItWhole)
     const std::string log = read_file(home.documents() + native("/Tilvo file Search log.txt"));
     EXPECT_NE(log.find("  Line 1: " + stored + "\n"), std::string::npos);
 
-    win->Raise();
-    win->info2->SetFocus();
+    // Ctrl+C sent as the list gets it (a simulated key and a clipboard of
+    // megabytes, read again and again, took minutes under Wine).
     win->info2->Focus(long_row);
-    win->info2->Select(long_row);
-    wxUIActionSimulator keys;
-    keys.Char('c', wxMOD_CONTROL);
-    const wxString copied = wxString::FromUTF8(dir / "bundle.min.js" + ":1: " + stored);
-    EXPECT_TRUE(wait_for("the whole line on the clipboard", [&] { return clipboard_text() == copied; }));
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = 'C';
+    key.m_controlDown = true;
+    key.SetEventObject(win->info2);
+    win->info2->GetEventHandler()->ProcessEvent(key);
+    EXPECT_TRUE(clipboard_text() == wxString::FromUTF8(dir / "bundle.min.js" + ":1: " + stored));
 }
 
 }  // namespace
