@@ -57,8 +57,11 @@ public:
     }
 
     // Holds a value equal to `v`.
-    template <typename U>
-    requires(!std::is_same_v<U, Failure>) bool operator==(const U& v) const { return has_value() && value() == v; }
+    template <typename U, typename = std::enable_if_t<!std::is_same_v<U, Failure>>>
+    bool operator==(const U& v) const
+    {
+        return has_value() && value() == v;
+    }
 
 private:
     std::variant<T, Failure> state_;

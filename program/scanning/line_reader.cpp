@@ -1,13 +1,15 @@
 // Reading one file as text for the scan: a read at a time, converted where it
-// must be, cut after its last whole line.
+// must be, cut after its last whole line; each call waited for with a deadline.
 #include "scanning/line_reader.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace program {
 
-LineReader::LineReader(std::string encoding, std::size_t read_bytes, std::size_t max_line_bytes)
-    : encoding_(std::move(encoding)), read_bytes_(read_bytes), max_line_bytes_(max_line_bytes)
+LineReader::LineReader(std::string encoding, std::size_t read_bytes, std::size_t max_line_bytes, FileOpener files)
+    : encoding_(std::move(encoding)), read_bytes_(read_bytes), max_line_bytes_(max_line_bytes), calls_(std::move(files))
 {
     if (encoding_ == "UTF-8") return;
     if (auto made = platform::Utf8Converter::make(encoding_))
@@ -16,52 +18,107 @@ LineReader::LineReader(std::string encoding, std::size_t read_bytes, std::size_t
         unknown_encoding_ = made.error();
 }
 
-Expected<void> LineReader::open(const std::string& path)
+void LineReader::open(const std::string& path)
 {
-    if (unknown_encoding_) return *unknown_encoding_;
-    file_.emplace();
-    if (auto opened = file_->open(path); !opened) return opened;
     if (converter_) converter_->reset();
     pending_.clear();
     raw_kept_ = 0;
-    return {};
+    if (unknown_encoding_) return;
+    calls_.open(path);
+    open_ = true;
 }
 
-Expected<LineReader::Lines> LineReader::read()
+std::optional<Expected<void>> LineReader::opened(Clock::time_point until)
 {
+    if (unknown_encoding_) return Expected<void>(*unknown_encoding_);
+    auto answer = calls_.answer(until);
+    if (!answer) return std::nullopt;
+    if (!*answer) {
+        open_ = false;
+        return Expected<void>(answer->error());
+    }
+    return Expected<void>();
+}
+
+std::optional<Expected<LineReader::Lines>> LineReader::read(Clock::time_point until)
+{
+    if (!calls_.waiting()) start_read();
+    auto answer = calls_.answer(until);
+    if (!answer) return std::nullopt;
+    if (!*answer) return Expected<Lines>(answer->error());
     // The bytes left over hold no line end, but for a CR at its very end.
     const std::size_t searched_before = pending_.size() > 0 ? pending_.size() - 1 : 0;
-    const auto n = read_more();
-    if (!n) return n.error();
-    if (*n == 0) return Lines{pending_.size(), true};
+    const std::size_t n = **answer;
+    if (auto appended = took(n); !appended) return Expected<Lines>(appended.error());
+    if (n == 0) return Expected<Lines>(Lines{pending_.size(), true});
     const char* data = pending_.data();
     for (std::size_t i = pending_.size(); i > searched_before; --i) {
         const char c = data[i - 1];
-        if (c == '\n' || (c == '\r' && i < pending_.size())) return Lines{i, false};
+        if (c == '\n' || (c == '\r' && i < pending_.size())) return Expected<Lines>(Lines{i, false});
     }
-    if (pending_.size() > max_line_bytes_) return Failure{"a line too long to hold in memory"};
-    return Lines{0, false};
+    if (pending_.size() > max_line_bytes_) return Expected<Lines>(Failure{"a line too long to hold in memory"});
+    return Expected<Lines>(Lines{0, false});
 }
 
-Expected<std::size_t> LineReader::read_more()
+void LineReader::close()
+{
+    calls_.close();
+    open_ = false;
+}
+
+std::optional<Expected<void>> LineReader::closed(Clock::time_point until)
+{
+    if (!calls_.waiting()) return Expected<void>();
+    auto answer = calls_.answer(until);
+    if (!answer) return std::nullopt;
+    return Expected<void>();
+}
+
+void LineReader::give_up()
+{
+    // The thread may still write into these buffers: they go with it.
+    auto kept = std::make_shared<std::pair<ReadBuffer, ReadBuffer>>(std::move(raw_), std::move(pending_));
+    raw_ = ReadBuffer();
+    pending_ = ReadBuffer();
+    raw_kept_ = 0;
+    calls_.give_up(std::move(kept));
+    open_ = false;
+}
+
+void LineReader::let_go()
+{
+    if (calls_.waiting())
+        give_up();
+    else if (open_)
+        calls_.close(true);
+    open_ = false;
+}
+
+void LineReader::start_read()
 {
     if (!converter_) {
         pending_.reserve(pending_.size() + read_bytes_, max_line_bytes_ + read_bytes_);
-        const auto n = file_->read(pending_.data() + pending_.size(), read_bytes_);
-        if (n) pending_.set_size(pending_.size() + *n);
-        return n;
+        calls_.read(pending_.data() + pending_.size(), read_bytes_);
+        return;
     }
     raw_.set_size(raw_kept_);
     raw_.reserve(raw_kept_ + read_bytes_);
     // Room for what the read converts to, so the converter never grows the buffer itself.
     pending_.reserve(pending_.size() + 2 * (raw_kept_ + read_bytes_) + 16, max_line_bytes_ + 4 * read_bytes_);
-    const auto n = file_->read(raw_.data() + raw_kept_, read_bytes_);
-    if (!n) return n;
-    const auto used = converter_->convert(raw_.data(), raw_kept_ + *n, pending_);
-    if (!used || (*n == 0 && *used < raw_kept_)) return not_text();
-    raw_kept_ = raw_kept_ + *n - *used;
+    calls_.read(raw_.data() + raw_kept_, read_bytes_);
+}
+
+Expected<void> LineReader::took(std::size_t n)
+{
+    if (!converter_) {
+        pending_.set_size(pending_.size() + n);
+        return {};
+    }
+    const auto used = converter_->convert(raw_.data(), raw_kept_ + n, pending_);
+    if (!used || (n == 0 && *used < raw_kept_)) return not_text();
+    raw_kept_ = raw_kept_ + n - *used;
     std::memmove(raw_.data(), raw_.data() + *used, raw_kept_);
-    return n;
+    return {};
 }
 
 }  // namespace program

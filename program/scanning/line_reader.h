@@ -1,7 +1,9 @@
 // Reads a file into one reused buffer a read at a time, converted to UTF-8
-// where the default encoding is another, and says how much of it is whole lines.
+// where the default encoding is another, and says how much of it is whole
+// lines. The file system's calls are made on a thread of their own.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 #include "core/failure.h"
 #include "core/read_buffer.h"
 #include "platform/charset.h"
-#include "platform/files.h"
+#include "scanning/file_calls.h"
 
 namespace program {
 
@@ -17,16 +19,24 @@ namespace program {
 // Its buffers are reused by every file it opens.
 class LineReader {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // `encoding`: the text's character set ("UTF-8" is taken as it is read).
     // `read_bytes` are read at a time; a line longer than `max_line_bytes`
-    // fails its file.
-    LineReader(std::string encoding, std::size_t read_bytes, std::size_t max_line_bytes);
+    // fails its file. `files` opens each file (the platform's by default).
+    LineReader(std::string encoding, std::size_t read_bytes, std::size_t max_line_bytes,
+               FileOpener files = platform_files());
+    // A call still under way is left to its thread.
+    ~LineReader() { let_go(); }
+
+    // Each call to the file system is started, then its answer waited for
+    // until a deadline on the steady clock: nullopt while it has not come
+    // (call again to wait on), and a call without an answer can be given up.
 
     // Opens a file, closing the one before; fails when it cannot be opened
     // or its encoding is unknown to the system.
-    [[nodiscard]] Expected<void> open(const std::string& path);
-    // Closes the file, if one is open.
-    void close() { file_.reset(); }
+    void open(const std::string& path);
+    [[nodiscard]] std::optional<Expected<void>> opened(Clock::time_point until);
 
     // What one read left at the front of the bytes pending.
     struct Lines {
@@ -34,12 +44,26 @@ public:
         bool end = false;       // the file is over: `whole` is all that is left
     };
 
-    // Reads once more. The whole lines end at the last line end, so that
-    // neither a CR LF pair nor a character is ever cut in two (a CR at the
-    // very end of the bytes pending may still be followed by its LF); at the end of
-    // the file, the rest is a line too. Fails when the file cannot be read,
-    // does not convert, or holds a line longer than the cap.
-    [[nodiscard]] Expected<Lines> read();
+    // Reads once more, or waits on for the read under way. The whole lines
+    // end at the last line end, so that neither a CR LF pair nor a character
+    // is ever cut in two (a CR at the very end of the bytes pending may still
+    // be followed by its LF); at the end of the file, the rest is a line too.
+    // Fails when the file cannot be read, does not convert, or holds a line
+    // longer than the cap.
+    [[nodiscard]] std::optional<Expected<Lines>> read(Clock::time_point until);
+
+    // Closes the file.
+    void close();
+    [[nodiscard]] std::optional<Expected<void>> closed(Clock::time_point until);
+
+    // A call has been started and has not answered.
+    bool waiting() const { return calls_.waiting(); }
+    // Gives up the call under way: its thread keeps the file and the memory
+    // it reads into, and this reader reads the next file into new memory.
+    void give_up();
+    // Done with the file, without waiting: a call under way is given up, and
+    // an open file is closed on the calls' thread.
+    void let_go();
 
     // The bytes read (and converted) and not yet taken.
     char* pending() { return pending_.data(); }
@@ -50,14 +74,18 @@ public:
     Failure not_text() const { return Failure{"the file is not text in " + encoding_}; }
 
 private:
-    // Appends the next read to the bytes pending, converted; the bytes read (0 at the end).
-    [[nodiscard]] Expected<std::size_t> read_more();
+    // Starts the next read, into room after the bytes pending (or the bytes
+    // kept for conversion).
+    void start_read();
+    // Appends the n bytes read to the bytes pending, converted.
+    [[nodiscard]] Expected<void> took(std::size_t n);
 
     std::string encoding_;
     std::size_t read_bytes_, max_line_bytes_;
     std::optional<platform::Utf8Converter> converter_;  // only for an encoding other than UTF-8
     std::optional<Failure> unknown_encoding_;           // every file fails so
-    std::optional<platform::InputFile> file_;
+    FileCalls calls_;
+    bool open_ = false;         // a file is open, or its open under way
     ReadBuffer raw_, pending_;  // bytes read before conversion; those read and not yet taken
     std::size_t raw_kept_ = 0;  // bytes of raw_ that end in an incomplete character
 };

@@ -12,6 +12,8 @@
 namespace program {
 namespace {
 using Clock = std::chrono::steady_clock;
+// How long a slice waits for the file system at least, in real time.
+constexpr auto least_wait = std::chrono::milliseconds(20);
 }  // namespace
 
 // The scan of one file: read whole lines, decode them into a piece, match
@@ -32,46 +34,94 @@ public:
     }
     FileScan(const FileScan&) = delete;
     FileScan& operator=(const FileScan&) = delete;
-    ~FileScan() { reader_.close(); }
+    ~FileScan() { reader_.let_go(); }
 
     // Works on the file until it is done, or until `slice_end` by the scan's
     // clock once something has been read or searched; the answer once done.
+    // Waits for the file system no longer than the slice.
     [[nodiscard]] std::optional<Expected<void>> resume(Clock::time_point slice_end)
     {
         slice_.begin(slice_end);
+        slice_end_ = slice_end;
         if (stage_ == Stage::unopened) {
-            stage_ = Stage::reading;
-            if (auto opened = reader_.open(entries_.path()); !opened) return opened;
+            stage_ = Stage::opening;
+            reader_.open(entries_.path());
+            call_started_ = clock_.now();
         }
-        for (;;) {
+        if (stage_ == Stage::opening) {
+            const auto opened = reader_.opened(wait_until());
+            if (!opened) return unanswered();
+            if (!*opened) return *opened;
+            stage_ = Stage::reading;
+        }
+        while (stage_ != Stage::closing) {
             if (const auto& piece = match_.piece()) {
                 const std::size_t bytes = piece->bytes;
                 if (match_.resume() == MatchProgress::paused) return std::nullopt;
                 reader_.take(bytes);
             }
-            if (stage_ == Stage::last_read) return finish();
+            if (stage_ == Stage::last_read) {
+                reader_.close();
+                call_started_ = clock_.now();
+                stage_ = Stage::closing;
+                break;
+            }
             if (slice_.over(clock_.now())) return std::nullopt;
-            if (auto read = read_piece(); !read) return read;
+            auto read = read_piece();
+            if (!read) return Expected<void>(read.error());
+            if (!*read) return unanswered();
         }
+        if (!reader_.closed(wait_until())) return unanswered();
+        return finish();
     }
 
 private:
     // Where the scan of the file stands.
     enum class Stage {
         unopened,
+        opening,
         reading,
         last_read,  // the last of the file has been read: matching it finishes the file
+        closing,
     };
 
-    // Reads on, and decodes the whole lines read into the next piece to
-    // match; fails when the file cannot be read or they do not decode.
-    [[nodiscard]] Expected<void> read_piece()
+    // Until when, on the steady clock, the file system's answer is waited
+    // for: the end of the slice or of the bound on an unanswered call,
+    // whichever comes first, by the scan's clock; a while at least, in which
+    // an ordinary read answers many times over.
+    Clock::time_point wait_until()
     {
-        const auto lines = reader_.read();
+        const auto now = clock_.now();
+        const auto left = std::min(slice_end_ - now, call_started_ + prepared_.options.answer_bound - now);
+        return Clock::now() + std::max<Clock::duration>(left, least_wait);
+    }
+
+    // A call that has not answered: the file goes on in the next slice, or,
+    // once the call has given nothing for the bound, it fails and its thread
+    // is left to finish alone.
+    [[nodiscard]] std::optional<Expected<void>> unanswered()
+    {
+        const auto bound = prepared_.options.answer_bound;
+        if (clock_.now() - call_started_ < bound) return std::nullopt;
+        reader_.give_up();
+        return Expected<void>(Failure{"the file gave nothing for " +
+                                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) +
+                                      " s"});
+    }
+
+    // Reads on, and decodes the whole lines read into the next piece to
+    // match: false while the read has not answered. Fails when the file
+    // cannot be read or they do not decode.
+    [[nodiscard]] Expected<bool> read_piece()
+    {
+        if (!reader_.waiting()) call_started_ = clock_.now();  // the read starts now
+        const auto answered = reader_.read(wait_until());
+        if (!answered) return false;
+        const auto& lines = *answered;
         slice_.worked();
-        if (!lines) return lines.error();
+        if (!lines) return Expected<bool>(lines.error());
         if (lines->end) stage_ = Stage::last_read;
-        if (lines->whole == 0) return {};  // one line longer than a read: read on
+        if (lines->whole == 0) return true;  // one line longer than a read: read on
         const char* data = reader_.pending();
         const std::size_t n = lines->whole;
         // A literal is searched for in the text as it stands, punctuation and
@@ -80,17 +130,17 @@ private:
         std::optional<Piece> piece;
         if (prepared_.search.plan.road == Road::literal_as_read) {
             auto as_read = piece_as_read(data, n);
-            if (!as_read) return as_read.error();
+            if (!as_read) return Expected<bool>(as_read.error());
             piece = std::move(*as_read);
         }
         if (!piece) {
             auto normalised = normalised_piece(data, n);
-            if (!normalised) return normalised.error();
+            if (!normalised) return Expected<bool>(normalised.error());
             piece = std::move(*normalised);
         }
         any_line_ = true;
         match_.start(*piece);
-        return {};
+        return true;
     }
 
     // The bytes data[0, n) as they stand, unless a lone CR ends a line in them.
@@ -126,7 +176,6 @@ private:
     // with lines fails where matching failed or the pattern is not valid.
     [[nodiscard]] Expected<void> finish()
     {
-        reader_.close();
         if (!any_line_) return {};  // an empty file never fails
         if (!prepared_.search.matcher)
             return Failure{"the pattern is not valid: " + prepared_.search.matcher.error().reason};
@@ -143,13 +192,16 @@ private:
     ScanSlice slice_;
     PieceMatch match_;
     Stage stage_ = Stage::unopened;
-    bool any_line_ = false;  // the file is not empty
-    bool crs_seen_ = false;  // the last piece had CRs: the next one likely has too
+    Clock::time_point slice_end_{};     // the end of the slice under way
+    Clock::time_point call_started_{};  // when the file system's call under way began, by the scan's clock
+    bool any_line_ = false;             // the file is not empty
+    bool crs_seen_ = false;             // the last piece had CRs: the next one likely has too
 };
 
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
     : prepared_(pattern, std::move(options), punctuation),
-      reader_(prepared_.options.encoding, prepared_.options.read_bytes, prepared_.options.max_line_bytes)
+      reader_(prepared_.options.encoding, prepared_.options.read_bytes, prepared_.options.max_line_bytes,
+              prepared_.options.files)
 {
 }
 
@@ -158,7 +210,8 @@ Scanner::~Scanner() = default;
 Expected<void> Scanner::scan(const std::string& path, ResultList& results)
 {
     begin(path, results);
-    auto done = file_->resume(Clock::time_point::max());
+    std::optional<Expected<void>> done;
+    while (!done) done = file_->resume(Clock::time_point::max());  // until the file is done or its bound passes
     file_.reset();
     return std::move(*done);
 }

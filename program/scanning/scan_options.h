@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "scanning/drop_set.h"
+#include "scanning/file_calls.h"
 #include "scanning/match_clock.h"
 #include "scanning/search_plan.h"
 
@@ -32,6 +33,11 @@ struct ScanOptions {
     // Where the bound and the slices of a file read the time.
     ScanClock clock = &std::chrono::steady_clock::now;
     std::size_t read_bytes = 256 * 1024;  // how much is read at a time
+    // A file whose open, read or close gives nothing for this long, by the
+    // scan's clock, fails (a share that stopped answering): time without
+    // progress, so a slow file that goes on answering is read to its end.
+    std::chrono::milliseconds answer_bound{10000};
+    FileOpener files = platform_files();  // opens each file: the platform's, or a test's stand-in
 };
 
 // `options` with what this machine brings: its default text encoding.

@@ -93,8 +93,8 @@ TEST_F(EndToEndTest, SearchScanResultsLogAndBack)
     // A second search shows only its own results.
     win->t2->SetValue("nothing");
     click("Search.");
-    ASSERT_TRUE(wait_for(
-        "the second search's summary", [&] { return dialogs().shown.size() == 3; }, std::chrono::seconds(20)));
+    const auto second_summary = [&] { return dialogs().shown.size() == 3; };
+    ASSERT_TRUE(wait_for("the second search's summary", second_summary, std::chrono::seconds(20)));
     ASSERT_NE(win->info1, nullptr);
     EXPECT_TRUE(message_box_shown(2, "Search complete.", summary(4, errors, 1)));
     EXPECT_EQ(win->info2->GetItemCount(), 1);

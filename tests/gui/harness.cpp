@@ -142,11 +142,12 @@ void WindowTest::run_search(const std::string& text, const std::string& director
     win->t2->SetValue(wxString::FromUTF8(text));
     win->t1->SetValue(wxString::FromUTF8(directory));
     click("Search.");
-    ASSERT_TRUE(wait_for(
-        "the results screen", [&] { return win->info1 != nullptr; }, std::chrono::seconds(30)));
+    const auto results_shown = [&] { return win->info1 != nullptr; };
+    ASSERT_TRUE(wait_for("the results screen", results_shown, std::chrono::seconds(30)));
 }
 
-void WindowTest::open_scan_screen(const std::vector<std::string>& files, const std::string& pattern)
+void WindowTest::open_scan_screen(const std::vector<std::string>& files, const std::string& pattern,
+                                  program::FileOpener opener)
 {
     {
         std::lock_guard lock(wxg::g.mutex);
@@ -154,6 +155,7 @@ void WindowTest::open_scan_screen(const std::vector<std::string>& files, const s
         wxg::g.filepos = 0;
     }
     win->settings = {.pattern = pattern, .options = program::with_system_encoding({.ignore_punctuation = true})};
+    if (opener) win->settings.options.files = std::move(opener);
     win->wait_for_complete();
     win->timer->Stop();
     win->searchscreen();

@@ -70,8 +70,10 @@ protected:
     void click(const wxString& label);
     // Runs a whole search from the form to the results screen.
     void run_search(const std::string& text, const std::string& directory);
-    // Opens the scan screen the way the waiting screen does, for these files.
-    void open_scan_screen(const std::vector<std::string>& files, const std::string& pattern = "hello");
+    // Opens the scan screen the way the waiting screen does, for these files
+    // (opened by `opener` where it is given).
+    void open_scan_screen(const std::vector<std::string>& files, const std::string& pattern = "hello",
+                          program::FileOpener opener = {});
     // Runs one scan tick by hand and keeps the real timer from adding more.
     void tick();
     // Opens the results screen for these results, as the last scan tick does.

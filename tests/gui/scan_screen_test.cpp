@@ -12,6 +12,7 @@
 #include "window/wxg.h"
 #include "support/temp_dir.h"
 #include "support/printers.h"
+#include "support/stand_in_files.h"
 #include "support/step_clock.h"
 
 namespace gui_test {
@@ -194,6 +195,24 @@ TEST_F(ScanScreenTest, FileTooBigForOneTickGoesOnAtOnceOverSeveral)
 
     for (int more = 0; dialogs().shown.empty() && more < 100; ++more) tick();
     EXPECT_TRUE(message_box_shown(0, "Search complete.", summary(2, 0, expected.size() + 1)));
+}
+
+// A folder whose middle file never answers (a share that stopped): the
+// window goes on answering, that file fails at the bound by the scan's
+// clock with one error, and every other file's results are there.
+TEST_F(ScanScreenTest, AFileThatNeverAnswersFailsAndTheScanGoesOn)
+{
+    TempDir t;
+    const program::testing_support::StandInFiles files;
+    const program::testing_support::StepClock time(std::chrono::seconds(1));
+    win->scan_clock = time.clock();
+    const std::vector<std::string> paths{t.write("a.txt", "hello\n"), t.write("stuck-read.txt", "hello\nhello\n"),
+                                         t.write("c.txt", "hello there\n")};
+    open_scan_screen(paths, "hello", files.opener());
+    for (int ticks = 0; dialogs().shown.empty() && ticks < 1000; ++ticks) tick();
+    EXPECT_TRUE(message_box_shown(0, "Search complete.", summary(3, 1, 2)));
+    EXPECT_EQ(wxg::g.results.to_vector(),
+              (std::vector<program::ResultEntry>{{paths[0], 1, "hello\n"}, {paths[2], 1, "hello there\n"}}));
 }
 
 #ifndef _WIN32

@@ -34,9 +34,10 @@ TEST_F(SearchTest, RejectedFormsSayWhyAndChangeNothing)
 {
     TempDir t;
     const std::string file = t.write("file.txt", "x");
+    using TextField = wxTextCtrl* Mywin::*;
     struct Case {
         std::string typed, directory, printed, message;
-        wxTextCtrl* Mywin::*focus;
+        TextField focus;
     };
     const std::string pattern_line = "\\x09file\\\\.txt \\\\$\n";
     const std::string no_directory = "A valid directory must be provided to search.";

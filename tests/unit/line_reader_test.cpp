@@ -24,14 +24,23 @@ struct ReaderCase {
     std::size_t max_line_bytes = 64;
 };
 
+// The answer of a call to a file that answers, however long it takes.
+constexpr auto whenever = LineReader::Clock::time_point::max();
+
+Expected<void> open(LineReader& reader, const std::string& path)
+{
+    reader.open(path);
+    return *reader.opened(whenever);
+}
+
 // Reads the file to its end, taking the whole lines of each read.
 std::pair<std::vector<std::string>, std::string> read_all(const ReaderCase& c, const std::string& path)
 {
     LineReader reader(c.encoding, c.read_bytes, c.max_line_bytes);
     std::vector<std::string> taken;
-    if (auto opened = reader.open(path); !opened) return {taken, opened.error().reason};
+    if (auto opened = open(reader, path); !opened) return {taken, opened.error().reason};
     for (;;) {
-        const auto lines = reader.read();
+        const auto lines = *reader.read(whenever);
         if (!lines) return {taken, lines.error().reason};
         if (lines->whole > 0) taken.emplace_back(reader.pending(), lines->whole);
         reader.take(lines->whole);
@@ -80,12 +89,12 @@ TEST(LineReader, OpeningTheNextFileForgetsTheLast)
     const std::string first = t.write("first.txt", "a line cut\nin the mid");
     const std::string second = t.write("second.txt", "next\n");
     LineReader reader("UTF-8", 12, 64);
-    ASSERT_TRUE(reader.open(first).has_value());
-    const auto lines = reader.read();
+    ASSERT_TRUE(open(reader, first).has_value());
+    const auto lines = *reader.read(whenever);
     ASSERT_TRUE(lines.has_value());
     ASSERT_EQ(lines->whole, 11u);
-    ASSERT_TRUE(reader.open(second).has_value());
-    const auto next = reader.read();
+    ASSERT_TRUE(open(reader, second).has_value());
+    const auto next = *reader.read(whenever);
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(std::string(reader.pending(), next->whole), "next\n");
 }

@@ -16,6 +16,7 @@
 #include "support/every_road.h"
 #include "support/printers.h"
 #include "support/reference_search.h"
+#include "support/stand_in_files.h"
 #include "support/step_clock.h"
 #include "support/temp_dir.h"
 
@@ -622,6 +623,46 @@ TEST(ScanFile, SlicesGiveTheWholeFilesAnswer)
                 EXPECT_EQ(got.to_vector(), expected.to_vector()) << choice.description;
             }
         }
+    }
+}
+
+// A file whose open, read or close gives nothing for the bound (by the
+// scan's clock, which a second passes at each look) fails with one error, its
+// entries taken back; the scan goes on with the next file on a new thread.
+// A slow file that goes on answering is read to its end, and a read error
+// that comes at once fails its file at once.
+TEST(ScanFile, FileThatDoesNotAnswerFailsAtTheBound)
+{
+    TempDir t;
+    const testing_support::StandInFiles files;
+    const StepClock time(std::chrono::seconds(1));
+    ScanOptions o{.ignore_punctuation = false};
+    o.clock = time.clock();
+    o.files = files.opener();
+    o.read_bytes = 16;
+    Scanner scanner("needle", o, program::punctuation_set());
+    const std::string text = "a needle\nhay\nhay\nhay\nhay\nhay\nanother needle\n";
+    const std::string next = t.write("next.txt", "needle at last\n");
+    const std::string gave_nothing = "the file gave nothing for 10 s";
+    struct Case {
+        const char* name;
+        std::string outcome;  // "" for none
+        std::size_t entries;
+    };
+    for (const Case& c :
+         {Case{"stuck-open", gave_nothing, 0}, Case{"stuck-read", gave_nothing, 0},
+          Case{"stuck-close", gave_nothing, 0}, Case{"one-byte", "", 2}, Case{"eio", "Input/output error", 0}}) {
+        const std::string file = t.write(std::string(c.name) + ".txt", text);
+        ResultList results;
+        scanner.begin(file, results);
+        std::optional<Expected<void>> done;
+        for (int slice = 0; !done && slice < 10000; ++slice) done = scanner.resume(std::chrono::milliseconds(30));
+        ASSERT_TRUE(done.has_value()) << c.name;
+        EXPECT_EQ(done->has_value() ? "" : done->error().reason, c.outcome) << c.name;
+        EXPECT_EQ(results.size(), c.entries) << c.name;
+        ResultList after;
+        EXPECT_TRUE(scanner.scan(next, after).has_value()) << c.name;
+        EXPECT_EQ(after.size(), 1u) << c.name;
     }
 }
 

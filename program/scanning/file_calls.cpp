@@ -1,0 +1,191 @@
+// The file system's calls on a thread of their own: a call is handed over
+// and its answer handed back, each side spinning a moment before it sleeps.
+#include "scanning/file_calls.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace program {
+namespace {
+
+class PlatformFile final : public FileSource {
+public:
+    Expected<void> open(const std::string& path) override { return file_.open(path); }
+    Expected<std::size_t> read(char* into, std::size_t n) override { return file_.read(into, n); }
+
+private:
+    platform::InputFile file_;
+};
+
+// A read of a cached file takes tens of microseconds: for about as long, each
+// side looks for the other's hand-over before it sleeps, so that reading a
+// file does not cost two wake-ups a read.
+constexpr auto spin_for = std::chrono::microseconds(100);
+
+// How long leaving waits for a call under way before it leaves the call to its thread.
+constexpr auto leaving_grace = std::chrono::milliseconds(500);
+
+template <typename Ready>
+bool spin_until(Ready ready, FileCalls::Clock::time_point until)
+{
+    const auto end = std::min(until, FileCalls::Clock::now() + spin_for);
+    for (unsigned i = 0;; ++i) {
+        if (ready()) return true;
+        if (i % 64 == 63 && FileCalls::Clock::now() >= end) return false;
+    }
+}
+
+}  // namespace
+
+FileOpener platform_files()
+{
+    return [] { return std::make_unique<PlatformFile>(); };
+}
+
+// What the owner and the thread share. The call, the answer and the file are
+// the thread's while `state` is `called`, the owner's otherwise.
+struct FileCalls::Worker {
+    enum State { idle, called, answered };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<State> state{idle};
+    std::atomic<bool> stop{false};  // the owner has left: end once the call under way is done
+    bool forgotten = false;         // no one takes the answer of the call under way
+    Call call;
+    std::optional<Expected<std::size_t>> result;
+    std::unique_ptr<FileSource> file;
+    std::shared_ptr<void> keep;  // what a given-up call may still touch
+
+    void run()
+    {
+        for (;;) {
+            spin_until([this] { return stop.load() || state.load(std::memory_order_acquire) == called; },
+                       Clock::time_point::max());
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return stop || state == called; });
+            if (state != called) break;
+            Call current = std::move(call);
+            lock.unlock();
+            auto answer = current(file);
+            lock.lock();
+            result = std::move(answer);
+            state.store(forgotten ? idle : answered, std::memory_order_release);
+            forgotten = false;
+            lock.unlock();
+            changed.notify_all();
+        }
+        file.reset();
+    }
+};
+
+FileCalls::FileCalls(FileOpener opener) : opener_(std::move(opener))
+{
+    new_worker();
+}
+
+FileCalls::~FileCalls()
+{
+    worker_->stop = true;
+    worker_->changed.notify_all();
+    // A close of a file that answers ends at once; a call that does not
+    // answer within the grace is left to its thread, so that leaving never
+    // waits on it.
+    std::unique_lock lock(worker_->mutex);
+    const bool idle =
+        worker_->changed.wait_for(lock, leaving_grace, [this] { return worker_->state != Worker::called; });
+    lock.unlock();
+    if (idle)
+        thread_.join();
+    else
+        thread_.detach();
+}
+
+void FileCalls::new_worker()
+{
+    worker_ = std::make_shared<Worker>();
+    thread_ = std::thread([worker = worker_] { worker->run(); });
+}
+
+void FileCalls::start(Call call, bool forgotten)
+{
+    // Only a forgotten close may still be under way: one that takes this long
+    // is left to its thread.
+    if (worker_->state.load(std::memory_order_acquire) == Worker::called) give_up({});
+    {
+        const std::lock_guard lock(worker_->mutex);
+        worker_->call = std::move(call);
+        worker_->result.reset();
+        worker_->forgotten = forgotten;
+        worker_->state.store(Worker::called, std::memory_order_release);
+    }
+    worker_->changed.notify_all();
+    waiting_ = !forgotten;
+}
+
+void FileCalls::open(std::string path)
+{
+    start(
+        [path = std::move(path), opener = opener_](std::unique_ptr<FileSource>& file) -> Expected<std::size_t> {
+            file.reset();  // the file before is closed first
+            file = opener();
+            if (auto opened = file->open(path); !opened) {
+                file.reset();
+                return opened.error();
+            }
+            return std::size_t{0};
+        },
+        false);
+}
+
+void FileCalls::read(char* into, std::size_t n)
+{
+    start(
+        [into, n](std::unique_ptr<FileSource>& file) -> Expected<std::size_t> {
+            if (!file) return Failure{"no file is open"};
+            return file->read(into, n);
+        },
+        false);
+}
+
+void FileCalls::close(bool forgotten)
+{
+    start(
+        [](std::unique_ptr<FileSource>& file) -> Expected<std::size_t> {
+            file.reset();
+            return std::size_t{0};
+        },
+        forgotten);
+}
+
+std::optional<Expected<std::size_t>> FileCalls::answer(Clock::time_point until)
+{
+    Worker& w = *worker_;
+    if (!spin_until([&w] { return w.state.load(std::memory_order_acquire) == Worker::answered; }, until)) {
+        std::unique_lock lock(w.mutex);
+        if (!w.changed.wait_until(lock, until, [&w] { return w.state == Worker::answered; })) return std::nullopt;
+    }
+    const std::lock_guard lock(w.mutex);
+    w.state = Worker::idle;
+    waiting_ = false;
+    return std::move(w.result);
+}
+
+void FileCalls::give_up(std::shared_ptr<void> keep)
+{
+    {
+        const std::lock_guard lock(worker_->mutex);
+        worker_->stop = true;
+        worker_->keep = std::move(keep);
+    }
+    worker_->changed.notify_all();
+    thread_.detach();
+    waiting_ = false;
+    new_worker();
+}
+
+}  // namespace program

@@ -1,0 +1,80 @@
+// FileCalls: the calls of a scan that may block on the file system (open,
+// read, close), made one at a time on a thread of their own. No toolkit.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/failure.h"
+
+namespace program {
+
+// The calls that one file needs: the platform's file, or a test's stand-in.
+// Destroying it closes the file.
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    [[nodiscard]] virtual Expected<void> open(const std::string& path) = 0;
+    // Up to n bytes into `into`; 0 at the end of the file.
+    [[nodiscard]] virtual Expected<std::size_t> read(char* into, std::size_t n) = 0;
+};
+
+// Makes the source of each file that a scan opens.
+using FileOpener = std::function<std::unique_ptr<FileSource>()>;
+
+// The platform's files (platform::InputFile).
+FileOpener platform_files();
+
+// The file system's calls for one file at a time, made on a thread that
+// alone may wait on them, so that a file that never answers holds that
+// thread and nothing else. One call is under way at a time; its answer is
+// waited for with a deadline, and a call that has not answered can be given
+// up: its thread finishes it alone, closes its file and ends, touching
+// nothing but what it was given, and the next call goes to a new thread.
+class FileCalls {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit FileCalls(FileOpener opener);
+    FileCalls(const FileCalls&) = delete;
+    FileCalls& operator=(const FileCalls&) = delete;
+    // Waits for an idle thread to end; one in a call is left to end alone.
+    ~FileCalls();
+
+    // Each starts a call: opening `path` (the file before closed first),
+    // reading up to n bytes into `into` (memory that must stay valid until
+    // the answer is taken or the call given up), or closing the file. A
+    // close that is `forgotten` has no answer to wait for.
+    void open(std::string path);
+    void read(char* into, std::size_t n);
+    void close(bool forgotten = false);
+
+    // The answer to the call under way (the bytes read; 0 for an open or a
+    // close), taken once it has come by `until`; nullopt while it has not.
+    std::optional<Expected<std::size_t>> answer(Clock::time_point until);
+    // A call has been started and its answer not taken.
+    bool waiting() const { return waiting_; }
+
+    // Gives up the call under way: its thread keeps `keep` (the memory it
+    // reads into) and the file until the call returns.
+    void give_up(std::shared_ptr<void> keep);
+
+private:
+    struct Worker;
+    // A call, made on the thread with the file it has open (none before the first open).
+    using Call = std::function<Expected<std::size_t>(std::unique_ptr<FileSource>& file)>;
+    void start(Call call, bool forgotten);
+    void new_worker();
+
+    FileOpener opener_;
+    std::shared_ptr<Worker> worker_;
+    std::thread thread_;
+    bool waiting_ = false;
+};
+
+}  // namespace program
