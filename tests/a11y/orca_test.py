@@ -40,7 +40,9 @@ class Speech:
                 lines = f.read().splitlines()
         except FileNotFoundError:
             return
-        said = [m.group(1) for m in (re.search(r"SPEECH OUTPUT: '(.*)'(?:\{[^{}]*\})?$", line) for line in lines) if m]
+        # Orca 43 writes "'text'{...}", Orca 48 "'text' {...}".
+        said = [m.group(1) for m in (re.search(r"SPEECH OUTPUT: '(.*)'(?: ?\{[^{}]*\})?$", line) for line in lines)
+                if m]
         self.heard = said
 
     def since_mark(self):
@@ -155,10 +157,11 @@ def drive(speech, window, work):
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False, stderr=subprocess.DEVNULL)
 
     # The form, control by control, by its names and roles.
-    form = [r"^Directory to search\. text", r"^Browse\. push button",
+    # Orca 43 (Debian 12) says "push button", Orca 48 (Debian 13) "button".
+    form = [r"^Directory to search\. text", r"^Browse\. (?:push )?button",
             r"^Search in subdirectories\. check box not checked", r"^One result per file\. check box not checked",
             r"^Ignore [Cc]ase\. check box not checked", r"^Ignore Punctuation\. check box checked",
-            r"^Search\. push button", r"^Exit\. push button", r"^Search String\. text"]
+            r"^Search\. (?:push )?button", r"^Exit\. (?:push )?button", r"^Search String\. text"]
     for wanted in form:
         expect(speech, "Tab on the form says " + wanted, [wanted], lambda: key("Tab"))
 
@@ -179,7 +182,7 @@ def drive(speech, window, work):
            lambda: (type_text(os.path.join(work, "missing")), search_from(1)))
     expect(speech, "the box's answer returns to the directory field", [r"^Directory to search\. text"],
            lambda: key("Return"))
-    expect(speech, "a folder without files", [r"^alert Error\.$", r"^No files found\.$", r"^OK push button"],
+    expect(speech, "a folder without files", [r"^alert Error\.$", r"^No files found\.$", r"^OK (?:push )?button"],
            lambda: (key("ctrl+a"), type_text(os.path.join(work, "empty")), search_from(1)))
     expect(speech, "the box's answer returns to the search field", [r"^Search String\. text"],
            lambda: key("Return"))
@@ -203,10 +206,10 @@ def drive(speech, window, work):
     # The log: its box says where the log went.
     expect(speech, "the log's box", [r"^alert Success\.$", r"^Log written successfully! Find it in your documents with the name Tilvo file Search log\.txt\.?$"],
            lambda: key("Tab", "space"))
-    expect(speech, "the box's answer returns to the results screen", [r"Write to log\. push button"],
+    expect(speech, "the box's answer returns to the results screen", [r"Write to log\. (?:push )?button"],
            lambda: key("Return"))
-    expect(speech, "Tab on the results screen", [r"^Back\. push button\.$"], lambda: key("Tab"))
-    expect(speech, "Tab on the results screen", [r"^Exit! push button\.$"], lambda: key("Tab"))
+    expect(speech, "Tab on the results screen", [r"^Back\. (?:push )?button\.$"], lambda: key("Tab"))
+    expect(speech, "Tab on the results screen", [r"^Exit! (?:push )?button\.$"], lambda: key("Tab"))
     key("space")
 
 
