@@ -10,7 +10,7 @@ import sys
 import threading
 import time
 
-from fuse import FUSE, FuseOSError, Operations
+from fusepy import FUSE, FuseOSError, Operations  # Debian's python3-fusepy
 
 FILES = {
     "a.txt": b"a needle in the first file\nhay\n",

@@ -113,6 +113,18 @@ def expect(speech, what, wanted, action, seconds=15.0):
     return said
 
 
+def expect_joined(speech, what, wanted, action, seconds=15.0):
+    """Does `action`, then checks that what Orca says, its utterances joined
+    by spaces, holds `wanted` (a regular expression)."""
+    speech.step()
+    action()
+    deadline = time.monotonic() + seconds
+    while not re.search(wanted, " ".join(speech.since_mark())) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    said = speech.since_mark()
+    check(re.search(wanted, " ".join(said)) is not None, "%s: %r" % (what, said))
+
+
 def main(launcher, work):
     speech = Speech(os.path.join(work, "orca.log"))
     prefs = os.path.join(work, "orca-prefs")
@@ -198,9 +210,11 @@ def drive(speech, window, work):
            lambda: None, seconds=40)
 
     # Both lists, row by row: each file row tells which result it is.
-    expect(speech, "the file list", [r"^Files\.$", r"^list\.$", r"^shopping\.txt, line 1\.?$"], lambda: key("Return"))
+    # Orca 43 says a list's name, "list." and its row, each on its own; Orca 48
+    # the name and the row, without the role, in one utterance or two.
+    expect_joined(speech, "the file list", r"Files\. (?:list\. )?shopping\.txt, line 1\.?", lambda: key("Return"))
     expect(speech, "the next file row", [r"^shopping\.txt, line 3\.?$"], lambda: key("Down"))
-    expect(speech, "the result list", [r"^Results\.$", r"^list\.$", r"^Line 3: milk again\.?$"], lambda: key("Tab"))
+    expect_joined(speech, "the result list", r"Results\. (?:list\. )?Line 3: milk again\.?", lambda: key("Tab"))
     expect(speech, "the previous result row", [r"^Line 1: buy milk\.?$"], lambda: key("Up"))
 
     # The log: its box says where the log went.
