@@ -68,12 +68,17 @@ public:
     [[nodiscard]] Expected<void> open(const std::string& path);
     // Reads up to n bytes into `into`; 0 at the end of the file.
     [[nodiscard]] Expected<std::size_t> read(char* into, std::size_t n);
+    // The same where the system can give the bytes at once without waiting
+    // on a device or a server: a file on a local disk whose next bytes are
+    // in the page cache (Linux); nullopt otherwise, nothing read.
+    [[nodiscard]] std::optional<Expected<std::size_t>> read_if_ready(char* into, std::size_t n);
 
 private:
 #ifdef _WIN32
     std::FILE* file_ = nullptr;
 #else
     int fd_ = -1;
+    bool local_ = false;  // on a local disk's file system, where a read of cached bytes never waits
 #endif
 };
 

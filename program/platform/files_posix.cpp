@@ -2,7 +2,10 @@
 // paths past the system's limit are opened a run of whole components at a time.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -92,6 +95,24 @@ bool stat_path(const std::string& path, struct stat& st)
     return ok;
 }
 
+// Whether the file lies on a local disk's file system, whose reads of cached
+// bytes never wait on a device or a server (unlike NFS, SMB or FUSE, where a
+// read may ask the server first).
+bool on_local_disk(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool is_directory(const std::string& path)
@@ -172,6 +193,7 @@ Expected<void> InputFile::open(const std::string& path)
     if (::fstat(fd_, &st) != 0) return Failure{std::strerror(errno)};
     if (!S_ISREG(st.st_mode)) return Failure{"not a regular file any more"};
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    local_ = on_local_disk(fd_);
     return {};
 }
 
@@ -180,6 +202,19 @@ Expected<OutputFile> create_file(const std::string& path)
     OutputFile file(std::fopen(path.c_str(), "wb"));
     if (!file) return Failure{std::strerror(errno)};
     return file;
+}
+
+std::optional<Expected<std::size_t>> InputFile::read_if_ready(char* into, std::size_t n)
+{
+    if (!local_) return std::nullopt;
+    iovec piece{into, n};
+    for (;;) {
+        const ssize_t got = ::preadv2(fd_, &piece, 1, -1, RWF_NOWAIT);  // at the file's offset, which it moves
+        if (got >= 0) return Expected<std::size_t>(static_cast<std::size_t>(got));
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return std::nullopt;
+        return Expected<std::size_t>(Failure{std::strerror(errno)});
+    }
 }
 
 Expected<std::size_t> InputFile::read(char* into, std::size_t n)

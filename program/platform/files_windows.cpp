@@ -126,6 +126,11 @@ Expected<std::size_t> InputFile::read(char* into, std::size_t n)
     return got;
 }
 
+std::optional<Expected<std::size_t>> InputFile::read_if_ready(char*, std::size_t)
+{
+    return std::nullopt;  // every read goes to the scan's file thread
+}
+
 void ensure_standard_streams() {}  // a windowed program has none to guard
 
 }  // namespace program::platform

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <utility>
 
@@ -16,6 +17,10 @@ class PlatformFile final : public FileSource {
 public:
     Expected<void> open(const std::string& path) override { return file_.open(path); }
     Expected<std::size_t> read(char* into, std::size_t n) override { return file_.read(into, n); }
+    std::optional<Expected<std::size_t>> read_if_ready(char* into, std::size_t n) override
+    {
+        return file_.read_if_ready(into, n);
+    }
 
 private:
     platform::InputFile file_;
@@ -71,7 +76,12 @@ struct FileCalls::Worker {
             if (state != called) break;
             Call current = std::move(call);
             lock.unlock();
-            auto answer = current(file);
+            std::optional<Expected<std::size_t>> answer;
+            try {
+                answer.emplace(current(file));
+            } catch (const std::exception& e) {  // the call fails, not the thread
+                answer.emplace(Failure{e.what()});
+            }
             lock.lock();
             result = std::move(answer);
             state.store(forgotten ? idle : answered, std::memory_order_release);
@@ -90,7 +100,10 @@ FileCalls::FileCalls(FileOpener opener) : opener_(std::move(opener))
 
 FileCalls::~FileCalls()
 {
-    worker_->stop = true;
+    {
+        const std::lock_guard lock(worker_->mutex);  // so that a thread about to wait sees it
+        worker_->stop = true;
+    }
     worker_->changed.notify_all();
     // A close of a file that answers ends at once; a call that does not
     // answer within the grace is left to its thread, so that leaving never
@@ -160,6 +173,14 @@ void FileCalls::close(bool forgotten)
             return std::size_t{0};
         },
         forgotten);
+}
+
+std::optional<Expected<std::size_t>> FileCalls::read_now(char* into, std::size_t n)
+{
+    // The file is this thread's while no call is under way.
+    if (waiting_ || worker_->state.load(std::memory_order_acquire) == Worker::called || !worker_->file)
+        return std::nullopt;
+    return worker_->file->read_if_ready(into, n);
 }
 
 std::optional<Expected<std::size_t>> FileCalls::answer(Clock::time_point until)

@@ -22,6 +22,12 @@ public:
     [[nodiscard]] virtual Expected<void> open(const std::string& path) = 0;
     // Up to n bytes into `into`; 0 at the end of the file.
     [[nodiscard]] virtual Expected<std::size_t> read(char* into, std::size_t n) = 0;
+    // The same where the bytes can be had without waiting; nullopt, nothing
+    // read, where they cannot, or where the source cannot tell.
+    [[nodiscard]] virtual std::optional<Expected<std::size_t>> read_if_ready(char*, std::size_t)
+    {
+        return std::nullopt;
+    }
 };
 
 // Makes the source of each file that a scan opens.
@@ -53,6 +59,12 @@ public:
     void open(std::string path);
     void read(char* into, std::size_t n);
     void close(bool forgotten = false);
+
+    // A read made at once on this thread, where no call is under way and the
+    // file can give its bytes without waiting (FileSource::read_if_ready): a
+    // cached file on a local disk is read where it is then matched, in this
+    // core's cache. Nullopt: start a read instead.
+    std::optional<Expected<std::size_t>> read_now(char* into, std::size_t n);
 
     // The answer to the call under way (the bytes read; 0 for an open or a
     // close), taken once it has come by `until`; nullopt while it has not.

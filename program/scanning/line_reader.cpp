@@ -42,8 +42,9 @@ std::optional<Expected<void>> LineReader::opened(Clock::time_point until)
 
 std::optional<Expected<LineReader::Lines>> LineReader::read(Clock::time_point until)
 {
-    if (!calls_.waiting()) start_read();
-    auto answer = calls_.answer(until);
+    std::optional<Expected<std::size_t>> answer;
+    if (!calls_.waiting()) answer = start_read();
+    if (!answer) answer = calls_.answer(until);
     if (!answer) return std::nullopt;
     if (!*answer) return Expected<Lines>(answer->error());
     // The bytes left over hold no line end, but for a CR at its very end.
@@ -94,18 +95,22 @@ void LineReader::let_go()
     open_ = false;
 }
 
-void LineReader::start_read()
+std::optional<Expected<std::size_t>> LineReader::start_read()
 {
+    char* into = nullptr;
     if (!converter_) {
         pending_.reserve(pending_.size() + read_bytes_, max_line_bytes_ + read_bytes_);
-        calls_.read(pending_.data() + pending_.size(), read_bytes_);
-        return;
+        into = pending_.data() + pending_.size();
+    } else {
+        raw_.set_size(raw_kept_);
+        raw_.reserve(raw_kept_ + read_bytes_);
+        // Room for what the read converts to, so the converter never grows the buffer itself.
+        pending_.reserve(pending_.size() + 2 * (raw_kept_ + read_bytes_) + 16, max_line_bytes_ + 4 * read_bytes_);
+        into = raw_.data() + raw_kept_;
     }
-    raw_.set_size(raw_kept_);
-    raw_.reserve(raw_kept_ + read_bytes_);
-    // Room for what the read converts to, so the converter never grows the buffer itself.
-    pending_.reserve(pending_.size() + 2 * (raw_kept_ + read_bytes_) + 16, max_line_bytes_ + 4 * read_bytes_);
-    calls_.read(raw_.data() + raw_kept_, read_bytes_);
+    if (auto now = calls_.read_now(into, read_bytes_)) return now;
+    calls_.read(into, read_bytes_);
+    return std::nullopt;
 }
 
 Expected<void> LineReader::took(std::size_t n)

@@ -74,9 +74,10 @@ public:
     Failure not_text() const { return Failure{"the file is not text in " + encoding_}; }
 
 private:
-    // Starts the next read, into room after the bytes pending (or the bytes
-    // kept for conversion).
-    void start_read();
+    // Reads at once where the file can give its bytes without waiting, or
+    // starts the read (nullopt), into room after the bytes pending (or the
+    // bytes kept for conversion).
+    [[nodiscard]] std::optional<Expected<std::size_t>> start_read();
     // Appends the n bytes read to the bytes pending, converted.
     [[nodiscard]] Expected<void> took(std::size_t n);
 
