@@ -34,9 +34,13 @@ class Stuck(Operations):
     def readdir(self, path, fh):
         return [".", ".."] + sorted(FILES)
 
+    def destroy(self, path):
+        never.set()  # unmounted: the read that waits returns
+
     def read(self, path, size, offset, fh):
         if path == "/stuck.txt":
             never.wait()  # until the file system is unmounted
+            raise FuseOSError(errno.EIO)
         return FILES[path[1:]][offset:offset + size]
 
 
