@@ -2,11 +2,34 @@
 // must be, cut after its last whole line; each call waited for with a deadline.
 #include "scanning/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include "scanning/byte_finders.h"
+
 namespace program {
+namespace {
+
+// Where the whole lines of data[0, n) end, looking no further back than
+// `from`: just after the last LF, or after a later CR that is not the last
+// byte (its LF may still follow); 0 where neither stands. By vector searches:
+// a line longer than a read is looked through once, not a byte at a time.
+std::size_t whole_lines_end(const char* data, std::size_t n, std::size_t from)
+{
+    const char* lf = last_line_feed(data + from, n - from);
+    std::size_t end = lf ? static_cast<std::size_t>(lf - data) + 1 : 0;
+    for (const char* p = data + std::max(end, from); p + 1 < data + n;) {
+        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(data + n - 1 - p)));
+        if (!cr) break;
+        end = static_cast<std::size_t>(cr - data) + 1;
+        p = cr + 1;
+    }
+    return end;
+}
+
+}  // namespace
 
 LineReader::LineReader(std::string encoding, std::size_t read_bytes, std::size_t max_line_bytes, FileOpener files)
     : encoding_(std::move(encoding)), read_bytes_(read_bytes), max_line_bytes_(max_line_bytes), calls_(std::move(files))
@@ -52,11 +75,8 @@ std::optional<Expected<LineReader::Lines>> LineReader::read(Clock::time_point un
     const std::size_t n = **answer;
     if (auto appended = took(n); !appended) return Expected<Lines>(appended.error());
     if (n == 0) return Expected<Lines>(Lines{pending_.size(), true});
-    const char* data = pending_.data();
-    for (std::size_t i = pending_.size(); i > searched_before; --i) {
-        const char c = data[i - 1];
-        if (c == '\n' || (c == '\r' && i < pending_.size())) return Expected<Lines>(Lines{i, false});
-    }
+    if (const std::size_t end = whole_lines_end(pending_.data(), pending_.size(), searched_before); end > 0)
+        return Expected<Lines>(Lines{end, false});
     if (pending_.size() > max_line_bytes_) return Expected<Lines>(Failure{"a line too long to hold in memory"});
     return Expected<Lines>(Lines{0, false});
 }
