@@ -215,6 +215,24 @@ TEST_F(ScanScreenTest, AFileThatNeverAnswersFailsAndTheScanGoesOn)
               (std::vector<program::ResultEntry>{{paths[0], 1, "hello\n"}, {paths[2], 1, "hello there\n"}}));
 }
 
+// Closing the window while a read never answers leaves the read to its
+// thread: the window goes at once, and the scan with it.
+TEST_F(ScanScreenTest, ClosingTheWindowDuringAReadThatNeverAnswersEndsAtOnce)
+{
+    TempDir t;
+    const program::testing_support::StandInFiles files;
+    const program::testing_support::StepClock time(std::chrono::milliseconds(10));
+    win->scan_clock = time.clock();
+    open_scan_screen({t.write("stuck-read.txt", "hello\nhello\n")}, "hello", files.opener());
+    tick();
+    tick();
+    ASSERT_TRUE(win->scanner && win->scanner->in_file());  // waiting on its second read
+    win->Close();
+    ASSERT_TRUE(wait_for("the window to go", [] { return wxTopLevelWindows.empty(); }));
+    win = nullptr;
+    EXPECT_EQ(wxg::g.results.size(), 0u);
+}
+
 #ifndef _WIN32
 // The files this process holds open.
 std::size_t open_files()
