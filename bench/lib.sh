@@ -46,21 +46,23 @@ rounds() {
 }
 
 # medians DIR FIELD: for each command of the rounds in DIR, the median of its
-# FIELD ("times", or "user" for the user times), on one line.
+# FIELD ("times", "user" for the user times, or "cpu" for user and system
+# time together), on one line.
 medians() {
   python3 - "$1" "$2" <<'PY'
 import glob, json, statistics, sys
 times = {}
 for f in glob.glob(sys.argv[1] + "/*.json"):
     for k, result in enumerate(json.load(open(f))["results"]):
-        value = result[sys.argv[2]]
+        field = sys.argv[2]
+        value = result["user"] + result["system"] if field == "cpu" else result[field]
         times.setdefault(k, []).extend(value if isinstance(value, list) else [value])
 print(*(statistics.median(times[k]) for k in sorted(times)))
 PY
 }
 
 # compare NAME TARGET OURS REFERENCE [FIELD]: both commands in alternating
-# rounds; the ratio of their median times ("user": of their user times).
+# rounds; the ratio of their median times (FIELD as for medians).
 compare() {
   local dir; dir=$(mktemp -d)
   rounds "$dir" "$3" "$4"

@@ -11,9 +11,14 @@ void ReadBuffer::reserve(std::size_t n, std::size_t limit)
 {
     if (n <= capacity()) return;
     n = std::max(n, std::min(capacity() * 2, limit));  // grow rarely: fresh memory is costly to touch
+    BlockSource source = heap_block;
+    if (large_ && n > large_bytes) {
+        source = large_;
+        if (limit != SIZE_MAX) n = std::max(n, limit);
+    }
     const std::size_t bytes = front_ + n;
-    auto bigger = std::make_unique_for_overwrite<char[]>(bytes + alignment - 1);
-    char* base = bigger.get() + (alignment - reinterpret_cast<std::uintptr_t>(bigger.get()) % alignment) % alignment;
+    MemoryBlock bigger = source(bytes + alignment - 1);
+    char* base = bigger.data() + (alignment - reinterpret_cast<std::uintptr_t>(bigger.data()) % alignment) % alignment;
     if (size_ > 0) std::memcpy(base + front_, data(), size_);
     memory_ = std::move(bigger);
     base_ = base;

@@ -72,6 +72,10 @@ public:
     // on a device or a server: a file on a local disk whose next bytes are
     // in the page cache (Linux); nullopt otherwise, nothing read.
     [[nodiscard]] std::optional<Expected<std::size_t>> read_if_ready(char* into, std::size_t n);
+    // The open file lies on a local disk's file system (Linux), where opening
+    // and closing a file beside it does not wait on a device or a server
+    // that may never answer.
+    bool on_local_disk() const;
 
 private:
 #ifdef _WIN32

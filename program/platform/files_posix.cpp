@@ -98,7 +98,7 @@ bool stat_path(const std::string& path, struct stat& st)
 // Whether the file lies on a local disk's file system, whose reads of cached
 // bytes never wait on a device or a server (unlike NFS, SMB or FUSE, where a
 // read may ask the server first).
-bool on_local_disk(int fd)
+bool lies_on_local_disk(int fd)
 {
     struct statfs fs;
     if (::fstatfs(fd, &fs) != 0) return false;
@@ -193,7 +193,7 @@ Expected<void> InputFile::open(const std::string& path)
     if (::fstat(fd_, &st) != 0) return Failure{std::strerror(errno)};
     if (!S_ISREG(st.st_mode)) return Failure{"not a regular file any more"};
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    local_ = on_local_disk(fd_);
+    local_ = lies_on_local_disk(fd_);
     return {};
 }
 
@@ -202,6 +202,11 @@ Expected<OutputFile> create_file(const std::string& path)
     OutputFile file(std::fopen(path.c_str(), "wb"));
     if (!file) return Failure{std::strerror(errno)};
     return file;
+}
+
+bool InputFile::on_local_disk() const
+{
+    return fd_ >= 0 && local_;
 }
 
 std::optional<Expected<std::size_t>> InputFile::read_if_ready(char* into, std::size_t n)

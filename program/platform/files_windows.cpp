@@ -126,6 +126,11 @@ Expected<std::size_t> InputFile::read(char* into, std::size_t n)
     return got;
 }
 
+bool InputFile::on_local_disk() const
+{
+    return false;  // every call goes to the scan's file thread
+}
+
 std::optional<Expected<std::size_t>> InputFile::read_if_ready(char*, std::size_t)
 {
     return std::nullopt;  // every read goes to the scan's file thread

@@ -21,6 +21,7 @@ public:
     {
         return file_.read_if_ready(into, n);
     }
+    bool on_local_disk() const override { return file_.on_local_disk(); }
 
 private:
     platform::InputFile file_;
@@ -33,6 +34,19 @@ constexpr auto spin_for = std::chrono::microseconds(100);
 
 // How long leaving waits for a call under way before it leaves the call to its thread.
 constexpr auto leaving_grace = std::chrono::milliseconds(500);
+
+// The folder part of a path: all before its last separator.
+std::string folder_of(const std::string& path)
+{
+    const auto slash = path.find_last_of(
+#ifdef _WIN32
+        "\\/"
+#else
+        '/'
+#endif
+    );
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 template <typename Ready>
 bool spin_until(Ready ready, FileCalls::Clock::time_point until)
@@ -140,19 +154,40 @@ void FileCalls::start(Call call, bool forgotten)
     waiting_ = !forgotten;
 }
 
+bool FileCalls::idle() const
+{
+    return !waiting_ && worker_->state.load(std::memory_order_acquire) != Worker::called;
+}
+
+void FileCalls::make_here(const Call& call, bool forgotten)
+{
+    try {
+        answered_here_.emplace(call(worker_->file));
+    } catch (const std::exception& e) {  // the call fails, not the scan
+        answered_here_.emplace(Failure{e.what()});
+    }
+    if (forgotten) answered_here_.reset();
+    waiting_ = !forgotten;
+}
+
 void FileCalls::open(std::string path)
 {
-    start(
-        [path = std::move(path), opener = opener_](std::unique_ptr<FileSource>& file) -> Expected<std::size_t> {
-            file.reset();  // the file before is closed first
-            file = opener();
-            if (auto opened = file->open(path); !opened) {
-                file.reset();
-                return opened.error();
-            }
-            return std::size_t{0};
-        },
-        false);
+    std::string folder = folder_of(path);
+    Call call = [path = std::move(path), opener = opener_](std::unique_ptr<FileSource>& file) -> Expected<std::size_t> {
+        file.reset();  // the file before is closed first
+        file = opener();
+        if (auto opened = file->open(path); !opened) {
+            file.reset();
+            return opened.error();
+        }
+        return std::size_t{0};
+    };
+    const bool here = idle() && !local_folder_.empty() && folder == local_folder_;
+    opening_folder_ = std::move(folder);
+    if (here)
+        make_here(call, false);
+    else
+        start(std::move(call), false);
 }
 
 void FileCalls::read(char* into, std::size_t n)
@@ -167,12 +202,14 @@ void FileCalls::read(char* into, std::size_t n)
 
 void FileCalls::close(bool forgotten)
 {
-    start(
-        [](std::unique_ptr<FileSource>& file) -> Expected<std::size_t> {
-            file.reset();
-            return std::size_t{0};
-        },
-        forgotten);
+    Call call = [](std::unique_ptr<FileSource>& file) -> Expected<std::size_t> {
+        file.reset();
+        return std::size_t{0};
+    };
+    if (idle() && worker_->file && worker_->file->on_local_disk())
+        make_here(call, forgotten);
+    else
+        start(std::move(call), forgotten);
 }
 
 std::optional<Expected<std::size_t>> FileCalls::read_now(char* into, std::size_t n)
@@ -185,15 +222,27 @@ std::optional<Expected<std::size_t>> FileCalls::read_now(char* into, std::size_t
 
 std::optional<Expected<std::size_t>> FileCalls::answer(Clock::time_point until)
 {
-    Worker& w = *worker_;
-    if (!spin_until([&w] { return w.state.load(std::memory_order_acquire) == Worker::answered; }, until)) {
-        std::unique_lock lock(w.mutex);
-        if (!w.changed.wait_until(lock, until, [&w] { return w.state == Worker::answered; })) return std::nullopt;
+    std::optional<Expected<std::size_t>> answer;
+    if (answered_here_) {
+        answer = std::exchange(answered_here_, std::nullopt);
+    } else {
+        Worker& w = *worker_;
+        if (!spin_until([&w] { return w.state.load(std::memory_order_acquire) == Worker::answered; }, until)) {
+            std::unique_lock lock(w.mutex);
+            if (!w.changed.wait_until(lock, until, [&w] { return w.state == Worker::answered; }))
+                return std::nullopt;
+        }
+        const std::lock_guard lock(w.mutex);
+        w.state = Worker::idle;
+        answer = std::move(w.result);
     }
-    const std::lock_guard lock(w.mutex);
-    w.state = Worker::idle;
     waiting_ = false;
-    return std::move(w.result);
+    // An open's answer says whether the next file of its folder may be opened here.
+    if (auto folder = std::exchange(opening_folder_, std::nullopt)) {
+        const bool local = answer && *answer && worker_->file && worker_->file->on_local_disk();
+        local_folder_ = local ? std::move(*folder) : std::string();
+    }
+    return answer;
 }
 
 void FileCalls::give_up(std::shared_ptr<void> keep)
@@ -206,6 +255,7 @@ void FileCalls::give_up(std::shared_ptr<void> keep)
     worker_->changed.notify_all();
     thread_.detach();
     waiting_ = false;
+    opening_folder_.reset();
     new_worker();
 }
 

@@ -28,6 +28,9 @@ public:
     {
         return std::nullopt;
     }
+    // The open file lies where opening and closing the files beside it never
+    // waits on a device or a server (a local disk); false where unsure.
+    virtual bool on_local_disk() const { return false; }
 };
 
 // Makes the source of each file that a scan opens.
@@ -55,7 +58,9 @@ public:
     // Each starts a call: opening `path` (the file before closed first),
     // reading up to n bytes into `into` (memory that must stay valid until
     // the answer is taken or the call given up), or closing the file. A
-    // close that is `forgotten` has no answer to wait for.
+    // close that is `forgotten` has no answer to wait for. A file on a local
+    // disk is closed, and the next file of its folder opened, at once on
+    // this thread: handing each over would cost more than the call.
     void open(std::string path);
     void read(char* into, std::size_t n);
     void close(bool forgotten = false);
@@ -81,12 +86,20 @@ private:
     // A call, made on the thread with the file it has open (none before the first open).
     using Call = std::function<Expected<std::size_t>(std::unique_ptr<FileSource>& file)>;
     void start(Call call, bool forgotten);
+    // Makes the call on this thread, where no call is under way; its answer
+    // is taken as a started call's is.
+    void make_here(const Call& call, bool forgotten);
+    // No call under way: the file is this thread's.
+    bool idle() const;
     void new_worker();
 
     FileOpener opener_;
     std::shared_ptr<Worker> worker_;
     std::thread thread_;
     bool waiting_ = false;
+    std::optional<Expected<std::size_t>> answered_here_;  // the answer of a call made on this thread
+    std::optional<std::string> opening_folder_;           // the folder of the file whose open is under way
+    std::string local_folder_;  // the folder of the last file opened, where it lies on a local disk
 };
 
 }  // namespace program

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/memory.h"
 #include "scanning/byte_finders.h"
 
 namespace program {
@@ -32,7 +33,11 @@ std::size_t whole_lines_end(const char* data, std::size_t n, std::size_t from)
 }  // namespace
 
 LineReader::LineReader(std::string encoding, std::size_t read_bytes, std::size_t max_line_bytes, FileOpener files)
-    : encoding_(std::move(encoding)), read_bytes_(read_bytes), max_line_bytes_(max_line_bytes), calls_(std::move(files))
+    : encoding_(std::move(encoding)),
+      read_bytes_(read_bytes),
+      max_line_bytes_(max_line_bytes),
+      calls_(std::move(files)),
+      pending_(platform::large_block)
 {
     if (encoding_ == "UTF-8") return;
     if (auto made = platform::Utf8Converter::make(encoding_))
@@ -100,7 +105,7 @@ void LineReader::give_up()
     // The thread may still write into these buffers: they go with it.
     auto kept = std::make_shared<std::pair<ReadBuffer, ReadBuffer>>(std::move(raw_), std::move(pending_));
     raw_ = ReadBuffer();
-    pending_ = ReadBuffer();
+    pending_ = ReadBuffer(platform::large_block);
     raw_kept_ = 0;
     calls_.give_up(std::move(kept));
     open_ = false;
@@ -118,8 +123,14 @@ void LineReader::let_go()
 std::optional<Expected<std::size_t>> LineReader::start_read()
 {
     char* into = nullptr;
+    std::size_t bytes = read_bytes_;
     if (!converter_) {
-        pending_.reserve(pending_.size() + read_bytes_, max_line_bytes_ + read_bytes_);
+        // A line longer than a read is read on with reads as long as what it
+        // already holds, so that it takes a few reads, not one per read's worth
+        // of bytes; never past the cap and one read more.
+        const std::size_t limit = max_line_bytes_ + read_bytes_;
+        bytes = std::clamp(pending_.size(), read_bytes_, std::max(read_bytes_, limit - std::min(limit, pending_.size())));
+        pending_.reserve(pending_.size() + bytes, limit);
         into = pending_.data() + pending_.size();
     } else {
         raw_.set_size(raw_kept_);
@@ -128,8 +139,8 @@ std::optional<Expected<std::size_t>> LineReader::start_read()
         pending_.reserve(pending_.size() + 2 * (raw_kept_ + read_bytes_) + 16, max_line_bytes_ + 4 * read_bytes_);
         into = raw_.data() + raw_kept_;
     }
-    if (auto now = calls_.read_now(into, read_bytes_)) return now;
-    calls_.read(into, read_bytes_);
+    if (auto now = calls_.read_now(into, bytes)) return now;
+    calls_.read(into, bytes);
     return std::nullopt;
 }
 

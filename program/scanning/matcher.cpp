@@ -17,6 +17,30 @@ constexpr std::size_t min_prefix = 5;
 // How common (byte_finders' commonness) that byte may be: as the letter "m"
 // in English text, or rarer.
 constexpr int uncommon = 51;
+// A run of any length, a single byte even, is found faster than the engines
+// scan where it holds a byte as rare as "v" in English text, or rarer (a
+// capital, a digit, most punctuation): the lines it stands in are few.
+constexpr int rare = 30;
+
+// The run, of those that every match holds, whose rarest byte is the rarest
+// (the longer of two alike), where it is rare enough to be worth finding
+// first; empty where none is.
+std::string rarest_run(const std::vector<std::string>& runs, bool ignore_case)
+{
+    const std::string* best = nullptr;
+    int best_rarity = 0;
+    for (const std::string& run : runs) {
+        int rarity = 100;
+        for (const char c : run) rarity = std::min(rarity, commonness(static_cast<unsigned char>(c), ignore_case));
+        // A run of common letters alone (" the ") stands too often to help.
+        if (!(rarity <= rare || (rarity <= uncommon && run.size() >= min_prefix))) continue;
+        if (!best || rarity < best_rarity || (rarity == best_rarity && run.size() > best->size())) {
+            best = &run;
+            best_rarity = rarity;
+        }
+    }
+    return best ? *best : std::string();
+}
 }  // namespace
 
 BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferSearch> want)
@@ -30,7 +54,7 @@ BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferS
             return facts.buffer_safe && backtracking &&
                    (facts.rare_first.has_value() || facts.prefix.size() >= min_prefix);
         case BufferSearch::required:
-            return facts.buffer_safe && (facts.required.size() >= min_prefix || !facts.required_group.empty());
+            return facts.buffer_safe && (!facts.required.empty() || !facts.required_group.empty());
         case BufferSearch::alternatives: return facts.buffer_safe && facts.alternatives;
         case BufferSearch::linear: return facts.buffer_safe && facts.linear;
         }
@@ -110,10 +134,7 @@ PatternFacts Matcher::facts(bool ignore_case) const
     // Five or more bytes that every match starts with are found as a literal
     // is, even where each is a common letter and case is ignored.
     facts.prefix = reading_.prefix;
-    // A run of common letters alone (" the ") stands too often to help.
-    if (std::any_of(reading_.required.begin(), reading_.required.end(),
-                    [&](char c) { return commonness(static_cast<unsigned char>(c), ignore_case) <= uncommon; }))
-        facts.required = reading_.required;
+    facts.required = rarest_run(reading_.required_runs, ignore_case);
     facts.required_group = reading_.required_group;
     const std::size_t alternatives = reading_.alternatives.size();
     facts.alternatives = alternatives >= 2 && alternatives <= 4 && !buffer_->knows_first_code_unit();
@@ -137,7 +158,7 @@ std::optional<Matcher::Way> Matcher::build_way(BufferSearch search, PatternFacts
         return PrefixWay{LiteralFinder(std::move(bytes), ignore_case), std::move(*anchored)};
     }
     case BufferSearch::required: {
-        if (facts.required.size() >= min_prefix)
+        if (!facts.required.empty())
             return RequiredWay{LiteralFinder(std::move(facts.required), ignore_case), nullptr};
         // The group's literals, searched the fastest way they allow; their
         // hits must be matches of the group, not candidates again.

@@ -39,9 +39,10 @@ enum class BufferSearch {
     // They are found as a literal is, and the regex engine tried, anchored,
     // at each place they stand.
     prefix,
-    // Every match holds a known run of five bytes or more
-    // (required_literal_of), one of them no commoner than "m" in English
-    // text, or one of the literals of a group that every match passes
+    // Every match holds a known run of bytes (required_runs_of): one of
+    // five bytes or more with a byte no commoner than "m" in English text,
+    // or one of any length with a byte no commoner than "v", the rarest such
+    // run; or one of the literals of a group that every match passes
     // through (required_group_of): the run is found as a literal is (the
     // group's literals by a matcher of their own), and each line it stands
     // in is a candidate that the whole pattern must match.
@@ -69,7 +70,7 @@ struct PatternFacts {
     std::vector<std::string> case_variants;   // if not empty: every match is exactly one of these
     std::optional<unsigned char> rare_first;  // every match starts with this byte, a rare one
     std::string prefix;                       // every match starts with these bytes, but for letter case
-    std::string required;                     // every match holds these bytes (one uncommon), but for letter case
+    std::string required;                     // every match holds these bytes (one rare), but for letter case
     std::string required_group;               // every match holds one of this group's literals
     bool alternatives = false;                // 2 to 4 alternatives, each searchable alone, no first code unit known
     bool runs_away = false;                   // the regex engine could backtrack without bound (may_run_away)

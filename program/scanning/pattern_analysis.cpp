@@ -330,13 +330,14 @@ std::string literal_prefix_of(std::string_view p)
     return prefix;
 }
 
-std::string required_literal_of(std::string_view p)
+std::vector<std::string> required_runs_of(std::string_view p)
 {
     constexpr auto npos = std::string_view::npos;
     if (p.empty() || !one_plain_branch(p)) return {};
-    std::string best, run;
+    std::vector<std::string> runs;
+    std::string run;
     const auto end_run = [&] {
-        if (run.size() > best.size()) best = run;
+        if (!run.empty()) runs.push_back(std::move(run));
         run.clear();
     };
     for (std::size_t i = 0; i < p.size();) {
@@ -379,7 +380,7 @@ std::string required_literal_of(std::string_view p)
         i = next + *quantifier;
     }
     end_run();
-    return best;
+    return runs;
 }
 
 std::string_view required_group_of(std::string_view p)
@@ -422,7 +423,7 @@ PatternReading read_pattern(std::string_view pattern, bool ignore_case)
     reading.case_variants = case_variants_of(pattern);
     reading.prefix = literal_prefix_of(pattern);
     reading.first_byte = first_byte_in(reading.prefix, ignore_case);
-    reading.required = required_literal_of(pattern);
+    reading.required_runs = required_runs_of(pattern);
     reading.required_group = required_group_of(pattern);
     for (const auto alternative : top_level_alternatives(pattern)) reading.alternatives.emplace_back(alternative);
     return reading;

@@ -43,12 +43,12 @@ std::optional<unsigned char> first_byte_of(std::string_view pattern, bool ignore
 // when unsure.
 std::string literal_prefix_of(std::string_view pattern);
 
-// The longest run of bytes that every match of `pattern` holds, as they are
-// written (with ignore case, a letter stands for both of its cases): literal
-// bytes side by side at the top level, none of them made optional by a
-// quantifier, where the pattern has no top-level "|", no "(?", "(*" or
+// The runs of bytes that every match of `pattern` holds, in order, as they
+// are written (with ignore case, a letter stands for both of its cases):
+// literal bytes side by side at the top level, none of them made optional by
+// a quantifier, where the pattern has no top-level "|", no "(?", "(*" or
 // "\Q", and nothing this reading does not follow. Empty when unsure.
-std::string required_literal_of(std::string_view pattern);
+std::vector<std::string> required_runs_of(std::string_view pattern);
 
 // The text, without its parentheses, of a group that every match of
 // `pattern` passes through once: a group at its top level, where the pattern
@@ -85,7 +85,7 @@ struct PatternReading {
     std::optional<std::vector<std::string>> case_variants;  // case_variants_of
     std::optional<unsigned char> first_byte;                // first_byte_of
     std::string prefix;                                     // literal_prefix_of
-    std::string required;                                   // required_literal_of
+    std::vector<std::string> required_runs;                 // required_runs_of
     std::string required_group;                             // required_group_of
     std::vector<std::string> alternatives;                  // top_level_alternatives
 };

@@ -29,7 +29,7 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         {"(B)x", false, BufferSearch::prefix},
         {"Bx", true, BufferSearch::prefix},
         {"Sher[a-z]?ock", true, BufferSearch::prefix},    // a prefix of letters shorter than five
-        {"Sher[a-z]?ock", true, BufferSearch::required},  // nor a longer run
+        {"Sher[a-z]?ome", true, BufferSearch::required},  // nor a short run without a rare letter
         {"(ab|cd)efgh|x", false, BufferSearch::required},
         {"[a-z] the [a-z]", false, BufferSearch::required},  // common letters alone
         {"The|the", false, BufferSearch::prefix},
@@ -51,7 +51,7 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
         {"(?=B)x.*y", false, BufferSearch::linear},
         {"(*UTF)x.*y", false, BufferSearch::linear},
         {"x{1001}", false, BufferSearch::linear},
-        {"(qu|xy)?.*zz", false, BufferSearch::required},  // the group is optional
+        {"(qu|xy)?.*ee", false, BufferSearch::required},  // the group is optional
     };
     for (const Case& c : cases) {
         const auto m = Matcher::make(c.pattern, c.ignore_case, {}, c.refused);
@@ -65,6 +65,10 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
     EXPECT_EQ(Matcher::make("x{1001}", false)->buffer_search(), BufferSearch::regex);
     EXPECT_EQ(Matcher::make("(qu|xy).*(zz|jj)", true)->buffer_search(), BufferSearch::required);
     EXPECT_EQ(Matcher::make("Sher[a-z]?ock Hol", true)->buffer_search(), BufferSearch::required);
+    // A short run with a rare byte, wherever it stands, after groups of alternatives too.
+    for (const char* rare : {"e.*o.*SQ", "e.*o.*Q", "(qu|xy).*(zz|jj).*7", "[a-z]+_id"})
+        EXPECT_EQ(Matcher::make(rare, false)->buffer_search(), BufferSearch::required) << rare;
+    EXPECT_EQ(Matcher::make("e.*o.*sq", true)->buffer_search(), BufferSearch::required);
     EXPECT_EQ(Matcher::make("a\\.b", false, {}, BufferSearch::literal)->buffer_search(), BufferSearch::literal);
     EXPECT_EQ(Matcher::make("Holmes|Watson", false, {}, BufferSearch::alternatives)->buffer_search(),
               BufferSearch::alternatives);
@@ -80,12 +84,12 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
 // alone, and finds the one line that matches either way.
 TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
 {
-    auto m = Matcher::make("[a-z] thingy[a-z]x", false);
+    auto m = Matcher::make("[a-z] thingy[a-z]e", false);
     ASSERT_TRUE(m.has_value());
     ASSERT_EQ(m->buffer_search(), BufferSearch::required);
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "a thingyy\n";
-    text += "b thingyzx\n";
+    text += "b thingyze\n";
     std::vector<std::size_t> matched;  // where each matching line starts
     for (std::size_t pos = 0; pos < text.size();) {
         const auto found = m->search_buffer(text.data(), text.size(), pos);

@@ -119,26 +119,29 @@ TEST(PatternAnalysis, LiteralPrefixOf)
     EXPECT_EQ(literal_prefix_of("abcde\\Q(\\E|b"), "");
 }
 
-TEST(PatternAnalysis, RequiredLiteralOf)
+TEST(PatternAnalysis, RequiredRunsOf)
 {
-    // The longest run of bytes side by side that every match holds.
-    const std::vector<std::pair<std::string, std::string>> required{
-        {"Sher[a-z]?ock Hol", "ock Hol"},
-        {"colou?r", "colo"},
-        {"ab+cdef", "cdef"},
-        {"x(ab|cd)yz+w", "yz"},
-        {"\\d+ apples\\b", " apples"},
-        {"a\\.b\\x{41}[cd]", "a.bA"},
-        {"ab{2,3}cd", "cd"},
-        {"ab{,3}cd", ""},  // "{,3}" is no quantifier here: unsure
-        {"abc|defgh", ""},
-        {"(?i)abcdef", ""},
-        {"abcdef\\1", ""},
-        {"ab\\Qcd\\E", ""},
-        {"[a-z]+(", ""},
-        {"x*", ""},
+    // The runs of bytes side by side that every match holds, in order.
+    using Runs = std::vector<std::string>;
+    const std::vector<std::pair<std::string, Runs>> required{
+        {"Sher[a-z]?ock Hol", {"Sher", "ock Hol"}},
+        {"colou?r", {"colo", "r"}},
+        {"ab+cdef", {"ab", "cdef"}},
+        {"x(ab|cd)yz+w", {"x", "yz", "w"}},
+        {"\\d+ apples\\b", {" apples"}},
+        {"a\\.b\\x{41}[cd]", {"a.bA"}},
+        {"ab{2,3}cd", {"a", "cd"}},
+        {"e.*o.*SQ", {"e", "o", "SQ"}},
+        {"(qu|xy).*(zz|jj).*Q", {"Q"}},
+        {"ab{,3}cd", {}},  // "{,3}" is no quantifier here: unsure
+        {"abc|defgh", {}},
+        {"(?i)abcdef", {}},
+        {"abcdef\\1", {}},
+        {"ab\\Qcd\\E", {}},
+        {"[a-z]+(", {}},
+        {"x*", {}},
     };
-    for (const auto& [pattern, run] : required) EXPECT_EQ(required_literal_of(pattern), run) << pattern;
+    for (const auto& [pattern, runs] : required) EXPECT_EQ(required_runs_of(pattern), runs) << pattern;
 }
 
 TEST(PatternAnalysis, RequiredGroupOf)

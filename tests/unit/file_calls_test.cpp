@@ -1,0 +1,73 @@
+// Where the scan's file calls are made: on the file thread, but for the
+// files beside one on a local disk, which are opened and closed at once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scanning/file_calls.h"
+
+namespace program {
+namespace {
+
+// A file that answers at once, says it is on a local disk where its path
+// holds "local", and notes on which thread each of its calls was made.
+class NotedFile final : public FileSource {
+public:
+    explicit NotedFile(std::shared_ptr<std::vector<std::string>> notes) : notes_(std::move(notes)) {}
+    ~NotedFile() override { note("close"); }
+    Expected<void> open(const std::string& path) override
+    {
+        path_ = path;
+        note("open");
+        return {};
+    }
+    Expected<std::size_t> read(char*, std::size_t) override { return std::size_t{0}; }
+    bool on_local_disk() const override { return path_.find("local") != std::string::npos; }
+
+private:
+    void note(const char* call)
+    {
+        notes_->push_back(std::string(call) + " " + path_ +
+                          (std::this_thread::get_id() == main_thread ? " here" : " on the file thread"));
+    }
+    std::shared_ptr<std::vector<std::string>> notes_;
+    std::string path_;
+
+public:
+    static inline std::thread::id main_thread;
+};
+
+constexpr auto whenever = FileCalls::Clock::time_point::max();
+
+TEST(FileCalls, FilesBesideOneOnALocalDiskAreOpenedAndClosedHere)
+{
+    NotedFile::main_thread = std::this_thread::get_id();
+    auto notes = std::make_shared<std::vector<std::string>>();
+    {
+        FileCalls calls([notes] { return std::make_unique<NotedFile>(notes); });
+        for (const char* path : {"local/a", "local/b", "share/c", "share/d", "local/e", "local/f"}) {
+            calls.open(path);
+            ASSERT_TRUE(calls.answer(whenever)->has_value()) << path;
+            calls.close();
+            if (calls.waiting()) {
+                ASSERT_TRUE(calls.answer(whenever).has_value()) << path;
+            }
+        }
+    }
+    EXPECT_EQ(*notes, (std::vector<std::string>{
+                          // The first of a folder proves it local; the next is opened here.
+                          "open local/a on the file thread", "close local/a here",
+                          "open local/b here", "close local/b here",
+                          // A file that is not on a local disk is left to the file thread.
+                          "open share/c on the file thread", "close share/c on the file thread",
+                          "open share/d on the file thread", "close share/d on the file thread",
+                          "open local/e on the file thread", "close local/e here",
+                          "open local/f here", "close local/f here",
+                      }));
+}
+
+}  // namespace
+}  // namespace program
