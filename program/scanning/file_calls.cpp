@@ -229,8 +229,7 @@ std::optional<Expected<std::size_t>> FileCalls::answer(Clock::time_point until)
         Worker& w = *worker_;
         if (!spin_until([&w] { return w.state.load(std::memory_order_acquire) == Worker::answered; }, until)) {
             std::unique_lock lock(w.mutex);
-            if (!w.changed.wait_until(lock, until, [&w] { return w.state == Worker::answered; }))
-                return std::nullopt;
+            if (!w.changed.wait_until(lock, until, [&w] { return w.state == Worker::answered; })) return std::nullopt;
         }
         const std::lock_guard lock(w.mutex);
         w.state = Worker::idle;

@@ -129,7 +129,8 @@ std::optional<Expected<std::size_t>> LineReader::start_read()
         // already holds, so that it takes a few reads, not one per read's worth
         // of bytes; never past the cap and one read more.
         const std::size_t limit = max_line_bytes_ + read_bytes_;
-        bytes = std::clamp(pending_.size(), read_bytes_, std::max(read_bytes_, limit - std::min(limit, pending_.size())));
+        bytes =
+            std::clamp(pending_.size(), read_bytes_, std::max(read_bytes_, limit - std::min(limit, pending_.size())));
         pending_.reserve(pending_.size() + bytes, limit);
         into = pending_.data() + pending_.size();
     } else {

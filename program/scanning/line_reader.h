@@ -87,8 +87,8 @@ private:
     std::optional<Failure> unknown_encoding_;           // every file fails so
     FileCalls calls_;
     bool open_ = false;         // a file is open, or its open under way
-    ReadBuffer raw_;      // bytes read before conversion
-    ReadBuffer pending_;  // bytes read and not yet taken; a long line's from the system's large blocks
+    ReadBuffer raw_;            // bytes read before conversion
+    ReadBuffer pending_;        // bytes read and not yet taken; a long line's from the system's large blocks
     std::size_t raw_kept_ = 0;  // bytes of raw_ that end in an incomplete character
 };
 

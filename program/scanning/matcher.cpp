@@ -158,8 +158,7 @@ std::optional<Matcher::Way> Matcher::build_way(BufferSearch search, PatternFacts
         return PrefixWay{LiteralFinder(std::move(bytes), ignore_case), std::move(*anchored)};
     }
     case BufferSearch::required: {
-        if (!facts.required.empty())
-            return RequiredWay{LiteralFinder(std::move(facts.required), ignore_case), nullptr};
+        if (!facts.required.empty()) return RequiredWay{LiteralFinder(std::move(facts.required), ignore_case), nullptr};
         // The group's literals, searched the fastest way they allow; their
         // hits must be matches of the group, not candidates again.
         auto group = Matcher::make(facts.required_group, ignore_case, limits);

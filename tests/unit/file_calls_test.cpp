@@ -59,13 +59,19 @@ TEST(FileCalls, FilesBesideOneOnALocalDiskAreOpenedAndClosedHere)
     }
     EXPECT_EQ(*notes, (std::vector<std::string>{
                           // The first of a folder proves it local; the next is opened here.
-                          "open local/a on the file thread", "close local/a here",
-                          "open local/b here", "close local/b here",
+                          "open local/a on the file thread",
+                          "close local/a here",
+                          "open local/b here",
+                          "close local/b here",
                           // A file that is not on a local disk is left to the file thread.
-                          "open share/c on the file thread", "close share/c on the file thread",
-                          "open share/d on the file thread", "close share/d on the file thread",
-                          "open local/e on the file thread", "close local/e here",
-                          "open local/f here", "close local/f here",
+                          "open share/c on the file thread",
+                          "close share/c on the file thread",
+                          "open share/d on the file thread",
+                          "close share/d on the file thread",
+                          "open local/e on the file thread",
+                          "close local/e here",
+                          "open local/f here",
+                          "close local/f here",
                       }));
 }
 

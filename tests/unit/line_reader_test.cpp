@@ -57,6 +57,7 @@ TEST(LineReader, TakesWholeLinesReadByRead)
         {"a lone CR at the end of a read", "ab\rcd", 3, {"ab\r", "cd"}, "end"},
         // Reads grow with a line longer than a read: 3 bytes, 3, then 6.
         {"a line longer than a read", "abcdefg\nh\n", 3, {"abcdefg\nh\n"}, "end"},
+        {"a CR at the very end of a grown read", "abcde\r\nx\n", 3, {"abcde\r\nx\n"}, "end"},
         {"a lone CR after the last LF of a read", "ab\ncd\ref\rg", 64, {"ab\ncd\ref\r", "g"}, "end"},
         {"a line as long as the cap", "abcd\n", 2, {"abcd\n"}, "end", "UTF-8", 4},
         {"a line over the cap", "abcdefgh\n", 3, {}, "a line too long to hold in memory", "UTF-8", 4},

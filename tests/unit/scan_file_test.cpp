@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -663,6 +665,55 @@ TEST(ScanFile, FileThatDoesNotAnswerFailsAtTheBound)
         ResultList after;
         EXPECT_TRUE(scanner.scan(next, after).has_value()) << c.name;
         EXPECT_EQ(after.size(), 1u) << c.name;
+    }
+}
+
+// A file changed between two slices of its scan, in the middle of a line
+// longer than many reads: cut short, grown, or replaced by another under its
+// name. The scan gives what a scan of the file as it then stands gives (the
+// replaced file: the one it had open), with no error.
+TEST(ScanFile, FileChangedDuringItsScanGivesWhatItThenHolds)
+{
+    TempDir t;
+    const std::string long_line = "needle " + std::string(1 << 20, 'x') + " needle\n";
+    const std::string text = "needle first\n" + long_line + "needle last\n";
+    const StepClock time(std::chrono::milliseconds(1));
+    ScanOptions o{.ignore_punctuation = false};
+    o.clock = time.clock();
+    o.read_bytes = 4096;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+        std::string stands;  // the bytes the scan must give the entries of
+    };
+    const std::vector<Case> cases{
+        {"cut short", [](const std::string& path) { std::filesystem::resize_file(path, 600000); },
+         text.substr(0, 600000)},
+        {"grown", [](const std::string& path) { std::ofstream(path, std::ios::app) << "needle grown\n"; },
+         text + "needle grown\n"},
+#ifndef _WIN32  // Windows lets no file be renamed over one that is open without delete sharing
+        {"replaced",
+         [&t](const std::string& path) { std::filesystem::rename(t.write("other.txt", "needle other\n"), path); },
+         text},
+#endif
+    };
+    for (const Case& c : cases) {
+        const std::string file = t.write("changing.txt", text);
+        Scanner scanner("needle", o, program::punctuation_set());
+        ResultList got(1 << 16);
+        scanner.begin(file, got);
+        ASSERT_FALSE(scanner.resume(std::chrono::milliseconds(1)).has_value()) << c.what;
+        c.change(file);
+        std::optional<Expected<void>> done;
+        while (!(done = scanner.resume(std::chrono::milliseconds(1)))) {
+        }
+        EXPECT_TRUE(done->has_value()) << c.what;
+        const std::string stands = t.write("stands.txt", c.stands);
+        ResultList expected(1 << 16);
+        ASSERT_TRUE(Scanner("needle", o, program::punctuation_set()).scan(stands, expected).has_value());
+        std::vector<ResultEntry> want = expected.to_vector();
+        for (auto& entry : want) entry.path = file;
+        EXPECT_EQ(got.to_vector(), want) << c.what;
     }
 }
 
