@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "scanning/byte_finders.h"
-#include "scanning/utf8_check.h"
+#include "scanning/bytes/byte_finders.h"
+#include "scanning/bytes/utf8_check.h"
 
 namespace program {
 

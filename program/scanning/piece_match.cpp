@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "scanning/byte_finders.h"
+#include "scanning/bytes/byte_finders.h"
 
 namespace program {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/failure.h"
 #include "core/read_buffer.h"
-#include "scanning/decode.h"
+#include "scanning/bytes/decode.h"
 #include "scanning/file_entries.h"
 #include "scanning/line_numbers.h"
 #include "scanning/match_clock.h"

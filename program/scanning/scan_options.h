@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "scanning/drop_set.h"
+#include "scanning/bytes/drop_set.h"
 #include "scanning/file_calls.h"
 #include "scanning/match_clock.h"
 #include "scanning/search_plan.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scanning/decode.h"
-#include "scanning/matcher.h"
-#include "scanning/regex.h"
+#include "scanning/bytes/decode.h"
+#include "scanning/matching/matcher.h"
+#include "scanning/matching/regex.h"
 
 namespace program {
 

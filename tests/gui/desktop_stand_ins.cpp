@@ -12,7 +12,7 @@
 #include "platform/charset.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
-#include "scanning/decode.h"
+#include "scanning/bytes/decode.h"
 
 #ifdef _WIN32
 #include <windows.h>

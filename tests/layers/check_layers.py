@@ -4,7 +4,9 @@
 Each folder under program/ is one tier: core (the standard library only),
 platform, the engine's stages (setup, scanning, log), window. Every
 `#include "..."` must name a file of its own tier or of a tier below it, and
-the engine's stages include each other only in their order. The toolkit is
+the engine's stages include each other only in their order. Inside scanning,
+two floors are tiers of their own under it: scanning/bytes includes only core,
+and scanning/matching only bytes, core and setup. The toolkit is
 included only in window/ and in the platform's toolkit files (a platform
 service whose implementation includes the toolkit), and those are included
 only from window/. Core files include neither the regex engine nor the
@@ -19,6 +21,11 @@ from pathlib import Path
 FOLDERS = ["core", "platform", "setup", "scanning", "log", "window"]
 TIER = {"core": 0, "platform": 1, "setup": 2, "scanning": 2, "log": 2, "window": 3}
 TIERS = ["core", "platform", "engine", "window"]
+# The floors under scanning, each with the folders it may include.
+FLOORS = {
+    "scanning/bytes": {"core", "scanning/bytes"},
+    "scanning/matching": {"core", "setup", "scanning/bytes", "scanning/matching"},
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SYSTEM_OF_OS = re.compile(r"^(windows\.h|shellapi\.h|unistd\.h|fcntl\.h|dirent\.h|iconv\.h|spawn\.h|langinfo\.h|"
                           r"locale\.h|sys/.*|gtk/.*)$")
@@ -40,6 +47,13 @@ def toolkit_headers(program: Path) -> set:
     return found
 
 
+def folder_of(parts) -> str:
+    """The tier folder of a path inside program/: a floor of scanning, or its first folder."""
+    if len(parts) > 2 and "/".join(parts[:2]) in FLOORS:
+        return "/".join(parts[:2])
+    return parts[0]
+
+
 def a(tier: int) -> str:
     return ("an " if TIERS[tier][0] in "aeiou" else "a ") + TIERS[tier]
 
@@ -51,7 +65,15 @@ def main() -> int:
     files = sorted(p for p in program.rglob("*") if p.suffix in (".h", ".cpp"))
     for path in files:
         relative = path.relative_to(program)
-        folder = relative.parts[0]
+        folder = folder_of(relative.parts)
+        if folder in FLOORS:
+            for number, quote, name in includes(path):
+                if quote == '"' and (program / name).exists() and folder_of(Path(name).parts) not in FLOORS[folder]:
+                    faults.append(f"program/{relative}:{number}: {folder}/ includes {name}, which is above it")
+                elif quote == "<" and (name.startswith("wx/") or SYSTEM_OF_OS.match(name)):
+                    faults.append(f"program/{relative}:{number}: {folder}/ includes <{name}>, "
+                                  "which is neither the standard library nor an engine")
+            continue
         if folder not in TIER:
             faults.append(f"program/{relative}: a folder that is no tier ({folder})")
             continue
@@ -61,7 +83,7 @@ def main() -> int:
             if quote == '"':
                 if not (program / name).exists():
                     continue  # a file beside it that is no project header
-                target = Path(name).parts[0]
+                target = folder_of(Path(name).parts).split("/")[0]
                 if TIER.get(target, 0) > tier or (TIER.get(target) == tier == 2 and
                                                   FOLDERS.index(target) > FOLDERS.index(folder)):
                     faults.append(f"{where}: {folder}/ includes {name}, which is above it")

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/result_list.h"
-#include "scanning/utf8_check.h"
+#include "scanning/bytes/utf8_check.h"
 
 namespace program::testing_support {
 

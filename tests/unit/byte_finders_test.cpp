@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "scanning/byte_finders.h"
-#include "scanning/matcher.h"
+#include "scanning/bytes/byte_finders.h"
+#include "scanning/matching/matcher.h"
 #include "support/padding.h"
 #include "support/printers.h"
 

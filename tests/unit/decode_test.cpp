@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/punctuation.h"
-#include "scanning/decode.h"
+#include "scanning/bytes/decode.h"
 #include "support/padding.h"
 #include "support/printers.h"
 

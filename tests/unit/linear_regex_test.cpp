@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scanning/linear_regex.h"
+#include "scanning/matching/linear_regex.h"
 #include "support/printers.h"
 
 namespace program {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scanning/matcher.h"
+#include "scanning/matching/matcher.h"
 
 namespace program {
 namespace {

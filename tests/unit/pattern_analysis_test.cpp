@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scanning/pattern_analysis.h"
+#include "scanning/matching/pattern_analysis.h"
 
 namespace program {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scanning/decode.h"
+#include "scanning/bytes/decode.h"
 #include "support/padding.h"
 #include "support/printers.h"
 

@@ -1,6 +1,6 @@
 // Reads a pattern's text as the regex engine (PCRE2, no options) would, far
 // enough to prove what the fast roads need; anything it does not follow is "unsure".
-#include "scanning/pattern_analysis.h"
+#include "scanning/matching/pattern_analysis.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 // The AVX2 kernel's loops, in the one file built for AVX2; they run only
 // where the processor has it.
-#include "scanning/kernel_loops.h"
+#include "scanning/bytes/kernel_loops.h"
 
 #ifdef TILVO_HAVE_AVX2_KERNEL
-#include "scanning/vector_loops.h"
+#include "scanning/bytes/vector_loops.h"
 
 namespace program {
 

@@ -1,11 +1,11 @@
 // The byte finders: each runs the vector loop of the kernel it is given
 // over whole blocks, and finishes the rest a byte at a time.
-#include "scanning/byte_finders.h"
+#include "scanning/bytes/byte_finders.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "scanning/kernel_loops.h"
+#include "scanning/bytes/kernel_loops.h"
 
 namespace program {
 namespace {

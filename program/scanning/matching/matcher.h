@@ -1,6 +1,8 @@
 // The search pattern, compiled once for a scan, and the way it searches a
 // buffer of lines, chosen once from what the pattern's text guarantees.
-// Uses the regex engine's wrapper, the pattern analysis and the byte finders.
+// Uses the regex engine's wrapper, the pattern analysis and the byte finders:
+// this folder, the scan's floor of matching, includes bytes/, core/, setup/,
+// PCRE2 and RE2 only.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +16,11 @@
 #include <vector>
 
 #include "core/failure.h"
-#include "scanning/byte_finders.h"
-#include "scanning/linear_regex.h"
-#include "scanning/pattern_analysis.h"
-#include "scanning/regex.h"
-#include "scanning/utf8_check.h"
+#include "scanning/bytes/byte_finders.h"
+#include "scanning/matching/linear_regex.h"
+#include "scanning/matching/pattern_analysis.h"
+#include "scanning/matching/regex.h"
+#include "scanning/bytes/utf8_check.h"
 
 namespace program {
 

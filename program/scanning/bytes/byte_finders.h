@@ -1,7 +1,8 @@
 // The searches for known bytes that the matcher and the scan call: line ends
 // forwards and back, line feeds counted, either of two bytes, how common a
 // byte is in text, and the literal finder built on them. Their vector work
-// is the loops of the kernel each is given. No regex engine here.
+// is the loops of the kernel each is given. No regex engine here: this
+// folder, the scan's floor of bytes, includes core/ and the standard library only.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scanning/kernel.h"
-#include "scanning/span.h"
-#include "scanning/utf8_check.h"
+#include "scanning/bytes/kernel.h"
+#include "scanning/bytes/span.h"
+#include "scanning/bytes/utf8_check.h"
 
 namespace program {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "core/read_buffer.h"
-#include "scanning/drop_set.h"
-#include "scanning/utf8_check.h"
+#include "scanning/bytes/drop_set.h"
+#include "scanning/bytes/utf8_check.h"
 
 namespace program {
 

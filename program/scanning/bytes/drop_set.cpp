@@ -1,6 +1,6 @@
 // The set of deleted bytes, found once: each byte's table entry, and the
 // runs of deleted ASCII bytes for the vector loops.
-#include "scanning/drop_set.h"
+#include "scanning/bytes/drop_set.h"
 
 namespace program {
 

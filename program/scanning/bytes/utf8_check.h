@@ -11,7 +11,7 @@
 #include <span>
 
 #include "core/failure.h"
-#include "scanning/kernel.h"
+#include "scanning/bytes/kernel.h"
 
 namespace program {
 

@@ -1,11 +1,11 @@
 // The UTF-8 check: whole blocks of ASCII through the chosen kernel's loop,
 // every other byte or character one at a time.
-#include "scanning/utf8_check.h"
+#include "scanning/bytes/utf8_check.h"
 
 #include <algorithm>
 
 #include "core/utf8.h"
-#include "scanning/kernel_loops.h"
+#include "scanning/bytes/kernel_loops.h"
 
 namespace program {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "scanning/kernel_loops.h"
-#include "scanning/vector_types.h"
+#include "scanning/bytes/kernel_loops.h"
+#include "scanning/bytes/vector_types.h"
 
 namespace program {
 namespace {  // each file that includes this has its own copy, built for its own processor

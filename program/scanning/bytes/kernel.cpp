@@ -1,9 +1,9 @@
 // Which kernels this processor runs (bytewise everywhere, SSE2 on every
 // x86-64, AVX2 where the processor says it has it), and each one's loops.
-#include "scanning/kernel.h"
+#include "scanning/bytes/kernel.h"
 
-#include "scanning/kernel_loops.h"
-#include "scanning/vector_loops.h"
+#include "scanning/bytes/kernel_loops.h"
+#include "scanning/bytes/vector_loops.h"
 
 namespace program {
 namespace {

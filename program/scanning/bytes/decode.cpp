@@ -1,14 +1,14 @@
 // One pass over the bytes does validation, line-end normalisation and
 // punctuation deletion, or, for text left as it is, validation, line counting
 // and the CR check; whole blocks of ASCII at a time where it can.
-#include "scanning/decode.h"
+#include "scanning/bytes/decode.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "core/utf8.h"
-#include "scanning/byte_finders.h"
-#include "scanning/kernel_loops.h"
+#include "scanning/bytes/byte_finders.h"
+#include "scanning/bytes/kernel_loops.h"
 
 namespace program {
 namespace {

@@ -1,12 +1,12 @@
 // The choice of a way to search a buffer, and each way: the regex engine, the
 // linear engine, the literal finder, the prefix search, a required run, or
 // alternatives one by one.
-#include "scanning/matcher.h"
+#include "scanning/matching/matcher.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "scanning/pattern_analysis.h"
+#include "scanning/matching/pattern_analysis.h"
 
 namespace program {
 namespace {

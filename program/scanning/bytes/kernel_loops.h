@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "scanning/drop_set.h"
-#include "scanning/kernel.h"
-#include "scanning/utf8_check.h"
+#include "scanning/bytes/drop_set.h"
+#include "scanning/bytes/kernel.h"
+#include "scanning/bytes/utf8_check.h"
 
 namespace program {
 

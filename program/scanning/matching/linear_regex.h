@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "scanning/regex.h"
-#include "scanning/span.h"
+#include "scanning/matching/regex.h"
+#include "scanning/bytes/span.h"
 
 namespace re2 {
 class RE2;

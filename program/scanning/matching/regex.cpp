@@ -1,6 +1,6 @@
 // PCRE2 set-up: compile contexts, JIT, match limits and the JIT stack, and
 // its error codes in words.
-#include "scanning/regex.h"
+#include "scanning/matching/regex.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

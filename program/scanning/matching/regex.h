@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/failure.h"
-#include "scanning/span.h"
+#include "scanning/bytes/span.h"
 
 // PCRE2's 8-bit types, as its header names them.
 struct pcre2_real_code_8;

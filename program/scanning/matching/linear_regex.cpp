@@ -1,12 +1,12 @@
 // The pattern's reading for RE2 (byte classes, ASCII-only letter case) and
 // the search with it; RE2's own header stays in this file.
-#include "scanning/linear_regex.h"
+#include "scanning/matching/linear_regex.h"
 
 #include <re2/re2.h>
 
 #include <algorithm>
 
-#include "scanning/pattern_analysis.h"
+#include "scanning/matching/pattern_analysis.h"
 
 namespace program {
 namespace {
