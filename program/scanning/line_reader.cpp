@@ -30,6 +30,10 @@ std::size_t whole_lines_end(const char* data, std::size_t n, std::size_t from)
     return end;
 }
 
+// The longest read of a long line: 8 MiB of cached bytes copied into fresh
+// memory take about 17 ms on a slow machine, well within a slice.
+constexpr std::size_t longest_read = 8 << 20;
+
 }  // namespace
 
 LineReader::LineReader(std::string encoding, std::size_t read_bytes, std::size_t max_line_bytes, FileOpener files)
@@ -127,10 +131,11 @@ std::optional<Expected<std::size_t>> LineReader::start_read()
     if (!converter_) {
         // A line longer than a read is read on with reads as long as what it
         // already holds, so that it takes a few reads, not one per read's worth
-        // of bytes; never past the cap and one read more.
+        // of bytes; never past the cap and one read more, and no read longer
+        // than the window's thread may spend on one call.
         const std::size_t limit = max_line_bytes_ + read_bytes_;
-        bytes =
-            std::clamp(pending_.size(), read_bytes_, std::max(read_bytes_, limit - std::min(limit, pending_.size())));
+        const std::size_t most = std::min(limit - std::min(limit, pending_.size()), longest_read);
+        bytes = std::clamp(pending_.size(), read_bytes_, std::max(read_bytes_, most));
         pending_.reserve(pending_.size() + bytes, limit);
         into = pending_.data() + pending_.size();
     } else {
