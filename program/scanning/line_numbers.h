@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "scanning/bytes/byte_finders.h"
+#include "scanning/bytes/lines.h"
 #include "scanning/bytes/utf8_check.h"
 
 namespace program {

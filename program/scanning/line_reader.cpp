@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/memory.h"
-#include "scanning/bytes/byte_finders.h"
+#include "scanning/bytes/lines.h"
 
 namespace program {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "scanning/bytes/byte_finders.h"
+#include "scanning/bytes/lines.h"
 
 namespace program {
 namespace {

@@ -80,7 +80,7 @@ private:
 
     Matcher& matcher() { return *prepared_.search.matcher; }
     // The matcher whose buffer search finds the hits in a piece of this form:
-    // in the text as read the spaced literal's where there is one, else the
+    // in the bytes as read the spaced literal's where there is one, else the
     // pattern's; none line by line or for a rejected pattern.
     Matcher* hit_matcher(PieceForm form) const;
 

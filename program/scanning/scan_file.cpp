@@ -124,7 +124,7 @@ private:
         if (lines->whole == 0) return true;  // one line longer than a read: read on
         const char* data = reader_.pending();
         const std::size_t n = lines->whole;
-        // A literal is searched for in the text as it stands, punctuation and
+        // A literal is searched for in the bytes as read, punctuation and
         // CR LF pairs still in it, and only the lines it finds are normalised;
         // not where a lone CR ends a line that no LF ends.
         std::optional<Piece> piece;
@@ -146,13 +146,13 @@ private:
     // The bytes data[0, n) as they stand, unless a lone CR ends a line in them.
     [[nodiscard]] Expected<std::optional<Piece>> piece_as_read(const char* data, std::size_t n)
     {
-        const auto checked = check_text(data, n, crs_seen_, best_kernel(), match_.watched_bytes(PieceForm::as_read));
+        const auto checked = check_bytes(data, n, crs_seen_, best_kernel(), match_.watched_bytes(PieceForm::as_read));
         if (!checked) return reader_.not_text();
         crs_seen_ = checked->carriage_returns;
         if (checked->lone_carriage_return) return std::optional<Piece>();
         const bool normalise = prepared_.dropped() != nullptr || checked->carriage_returns;
         return std::optional<Piece>(Piece{.bytes = n,
-                                          .decoded = as_they_stand(data, n, *checked),
+                                          .decoded = unchanged_text(data, n, *checked),
                                           .form = PieceForm::as_read,
                                           .storing = normalise ? Storing::normalised : Storing::as_matched});
     }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scanning/bytes/decode.h"
+#include "scanning/bytes/drop_set.h"
 #include "scanning/matching/matcher.h"
 #include "scanning/matching/regex.h"
 
@@ -15,7 +15,7 @@ namespace program {
 
 // The ways a scan matches a file's lines.
 enum class Road {
-    // A plain literal looked for in the text as read, punctuation and CR LF
+    // A plain literal looked for in the bytes as read, punctuation and CR LF
     // pairs still in it: only the lines it finds are normalised for matching
     // and storing. A piece with a lone CR is decoded and goes the next way.
     literal_as_read,
@@ -42,11 +42,11 @@ struct SearchPlan {
     Road road = Road::line_by_line;
     // How the pattern's matcher searches a buffer of lines.
     BufferSearch buffer_search = BufferSearch::regex;
-    // On the literal's road with punctuation deleted: the text as read is
+    // On the literal's road with punctuation deleted: the bytes as read is
     // searched for the literal with any run of deleted bytes between its
     // bytes, and each hit is a candidate, checked on its normalised line.
     std::optional<std::string> spaced_literal;
-    // How the spaced literal's matcher searches the text as read, where there is one.
+    // How the spaced literal's matcher searches the bytes as read, where there is one.
     std::optional<BufferSearch> spaced_search;
     // The pattern is a literal that holds a deleted byte: no line can match.
     bool matches_nothing = false;
@@ -62,7 +62,7 @@ struct PlannedSearch {
     // The pattern: every line it confirms, and the buffers on the road; or
     // why the regex engine rejected it (then every file with lines fails).
     Expected<Matcher> matcher;
-    // The plan's spaced literal, which finds candidates in the text as read.
+    // The plan's spaced literal, which finds candidates in the bytes as read.
     std::optional<Matcher> spaced_matcher;
 };
 

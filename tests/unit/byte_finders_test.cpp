@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scanning/bytes/byte_finders.h"
+#include "scanning/bytes/lines.h"
 #include "scanning/matching/matcher.h"
 #include "support/padding.h"
 #include "support/printers.h"

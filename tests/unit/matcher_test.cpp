@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scanning/bytes/lines.h"
 #include "scanning/matching/matcher.h"
 
 namespace program {

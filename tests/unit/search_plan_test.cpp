@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchPlanTable,
                                                   .pattern = "Holmes",
                                                   .road = Road::literal_as_read,
                                                   .buffer_search = BufferSearch::literal},
-                                         // Two ways: the spaced literal's in the text as read, the literal's
+                                         // Two ways: the spaced literal's in the bytes as read, the literal's
                                          // own in a piece that had to be normalised (a lone CR in it).
                                          PlanCase{.name = "literal_spaced_without_punctuation",
                                                   .pattern = "Holmes",

@@ -58,7 +58,7 @@ TEST(CheckText, NotesCrsAndLoneOnes)
                 for (const bool expect : {false, true}) {
                     SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(pad) + " bytes, " +
                                  kernel_name(kernel) + (expect ? ", expecting CRs" : ""));
-                    const auto got = check_text(text.data(), text.size(), expect, kernel);
+                    const auto got = check_bytes(text.data(), text.size(), expect, kernel);
                     ASSERT_TRUE(got.has_value());
                     EXPECT_EQ(got->line_feeds, c.line_feeds);
                     EXPECT_EQ(got->carriage_returns, c.crs);
@@ -68,9 +68,9 @@ TEST(CheckText, NotesCrsAndLoneOnes)
                 }
             });
         }
-        EXPECT_FALSE(check_text("ok \xff", 4, false, kernel).has_value()) << kernel_name(kernel);
+        EXPECT_FALSE(check_bytes("ok \xff", 4, false, kernel).has_value()) << kernel_name(kernel);
         const std::string late = std::string(5000, 'a') + "\xff";
-        EXPECT_FALSE(check_text(late.data(), late.size(), false, kernel).has_value()) << kernel_name(kernel);
+        EXPECT_FALSE(check_bytes(late.data(), late.size(), false, kernel).has_value()) << kernel_name(kernel);
     }
 }
 
@@ -107,7 +107,7 @@ TEST(CheckText, AgreesWithAPlainLoopOnRandomTexts)
             for (const Kernel kernel : available_kernels()) {
                 SCOPED_TRACE("round " + std::to_string(round) + ", watching " + std::to_string(watch.a) + " and " +
                              std::to_string(watch.b) + ", " + kernel_name(kernel));
-                const auto got = check_text(text.data(), text.size(), random() % 2 == 0, kernel, watch);
+                const auto got = check_bytes(text.data(), text.size(), random() % 2 == 0, kernel, watch);
                 ASSERT_TRUE(got.has_value());
                 EXPECT_EQ(got->line_feeds, line_feeds);
                 EXPECT_EQ(got->carriage_returns, crs);
@@ -138,13 +138,13 @@ TEST(CheckText, AgreesWithAPlainLoopOnRandomTexts)
     }();
     for (const Kernel kernel : available_kernels()) {
         if (kernel == Kernel::bytewise) continue;
-        const auto got = check_text(lines.data(), lines.size(), false, kernel);
+        const auto got = check_bytes(lines.data(), lines.size(), false, kernel);
         ASSERT_TRUE(got.has_value());
         EXPECT_GE(got->line_marks.all().size(), lines.size() / (2 * LineFeedMarks::spacing)) << kernel_name(kernel);
     }
 
     // Nothing watched: the whole text may hold what the search needs.
-    const auto unwatched = check_text("abc\n", 4, false);
+    const auto unwatched = check_bytes("abc\n", 4, false);
     ASSERT_TRUE(unwatched.has_value());
     EXPECT_EQ(unwatched->watched_from, 0u);
     EXPECT_EQ(unwatched->watched_to, 4u);

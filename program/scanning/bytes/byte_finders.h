@@ -1,12 +1,10 @@
-// The searches for known bytes that the matcher and the scan call: line ends
-// forwards and back, line feeds counted, either of two bytes, how common a
-// byte is in text, and the literal finder built on them. Their vector work
+// The searches for known bytes that the matcher and the scan call: either of
+// two bytes, how common a byte is in text, and the literal finder built on them. Their vector work
 // is the loops of the kernel each is given. No regex engine here: this
 // folder, the scan's floor of bytes, includes core/ and the standard library only.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +12,7 @@
 
 #include "scanning/bytes/kernel.h"
 #include "scanning/bytes/span.h"
-#include "scanning/bytes/utf8_check.h"
+#include "scanning/bytes/kernel_types.h"
 
 namespace program {
 
@@ -23,20 +21,6 @@ namespace program {
 // marks; capitals, digits and everything else are rare (0). With `fold`, a
 // capital counts as its small letter.
 int commonness(unsigned char c, bool fold);
-
-// Where the line that holds data[from] ends: just after its LF, or n.
-std::size_t line_end(const char* data, std::size_t n, std::size_t from);
-
-// The last LF in p[0, n), or null.
-const char* last_line_feed(const char* p, std::size_t n);
-
-// The line of data[0, n) that holds data[at]: from just after the last LF
-// before it, looking back no further than `from` (a line start), to just
-// after its own LF, or n.
-Span line_around(const char* data, std::size_t from, std::size_t n, std::size_t at);
-
-// The number of LF bytes in p[0, n).
-std::int64_t count_line_feeds(const char* p, std::size_t n, Kernel kernel = best_kernel());
 
 // The first of bytes a or b in p[0, n), or null.
 const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned char b, Kernel kernel = best_kernel());

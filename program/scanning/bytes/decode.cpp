@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/utf8.h"
-#include "scanning/bytes/byte_finders.h"
+#include "scanning/bytes/lines.h"
 #include "scanning/bytes/kernel_loops.h"
 
 namespace program {
@@ -24,8 +24,8 @@ bool has_byte(std::uint64_t word, unsigned char b)
 
 }  // namespace
 
-Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs, Kernel kernel,
-                                 std::optional<WatchedBytes> watch)
+Expected<CheckedBytes> check_bytes(const char* data, std::size_t n, bool expect_crs, Kernel kernel,
+                                   std::optional<WatchedBytes> watch)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     if (!expect_crs) {
@@ -36,7 +36,7 @@ Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_cr
     return validate_and_count(p, n, CrCheck::pairing, kernel, watch);
 }
 
-Decoded as_they_stand(const char* data, std::size_t n, const CheckedText& checked)
+Decoded unchanged_text(const char* data, std::size_t n, const CheckedBytes& checked)
 {
     return Decoded{std::string_view(data, n), checked.line_feeds, checked.watched_from, checked.watched_to,
                    checked.line_marks};
@@ -50,7 +50,7 @@ Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropSet*
         // Text without CRs stays as it is: checked, and its lines counted, in one pass.
         const auto checked = validate_and_count(in, n, CrCheck::any, kernel, watch);
         if (!checked) return checked.error();
-        if (!checked->carriage_returns) return as_they_stand(data, n, *checked);
+        if (!checked->carriage_returns) return unchanged_text(data, n, *checked);
     }
     scratch.set_size(0);
     scratch.reserve(n + 32);

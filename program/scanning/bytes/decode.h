@@ -18,13 +18,13 @@ struct Decoded {
     std::string_view text;
     std::int64_t line_feeds = 0;  // the number of LF bytes in text
     // Every watched byte of the text stands in [watched_from, watched_to)
-    // (as in CheckedText): the whole text, unless it was checked as it stands.
+    // (as in CheckedBytes): the whole text, unless it was checked as it stands.
     std::size_t watched_from = 0, watched_to = SIZE_MAX;
     LineFeedMarks line_marks;  // none unless the text is the bytes as they stand
 };
 
 // The bytes data[0, n) taken as they stand, with what `checked` found in them.
-Decoded as_they_stand(const char* data, std::size_t n, const CheckedText& checked);
+Decoded unchanged_text(const char* data, std::size_t n, const CheckedBytes& checked);
 
 // Checks that data[0, n) is strict UTF-8 (no overlong forms, no surrogates,
 // nothing past U+10FFFF), turns CR LF and lone CR into one LF, and deletes
@@ -41,8 +41,8 @@ Decoded as_they_stand(const char* data, std::size_t n, const CheckedText& checke
 // CR LF pairs can be searched as it is. `expect_crs` (the text before had
 // some) saves a look; and notes where the `watch` bytes stand. Fails when it
 // is not UTF-8.
-[[nodiscard]] Expected<CheckedText> check_text(const char* data, std::size_t n, bool expect_crs,
-                                               Kernel kernel = best_kernel(),
-                                               std::optional<WatchedBytes> watch = std::nullopt);
+[[nodiscard]] Expected<CheckedBytes> check_bytes(const char* data, std::size_t n, bool expect_crs,
+                                                 Kernel kernel = best_kernel(),
+                                                 std::optional<WatchedBytes> watch = std::nullopt);
 
 }  // namespace program

@@ -1,6 +1,6 @@
 // The vector loops of a kernel, one table of them for each kernel: the
 // callers choose a kernel by name and run its loops over whole blocks,
-// finishing what is left a byte at a time. Internal to the scanning stage.
+// finishing what is left a byte at a time. Internal to bytes/.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 
 #include "scanning/bytes/drop_set.h"
 #include "scanning/bytes/kernel.h"
-#include "scanning/bytes/utf8_check.h"
+#include "scanning/bytes/kernel_types.h"
 
 namespace program {
 
@@ -33,7 +33,7 @@ struct KernelLoops {
     // Whole blocks of ASCII from i: line feeds counted, CRs noted as `check`
     // says, and where `watch`'s bytes stand; returns where it stopped (a
     // block that is not all ASCII, or too near the end).
-    std::size_t (*ascii_blocks)(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked,
+    std::size_t (*ascii_blocks)(const unsigned char* p, std::size_t n, std::size_t i, CheckedBytes& checked,
                                 CrCheck check, const std::optional<WatchedBytes>& watch);
     // Copies whole blocks of ASCII from in + i to out + j, leaving out the
     // bytes `drop` deletes and the CR of each CR LF, and moves i and j on.

@@ -9,10 +9,10 @@
 
 namespace program {
 
-Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check, Kernel kernel,
-                                         std::optional<WatchedBytes> watch)
+Expected<CheckedBytes> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check, Kernel kernel,
+                                          std::optional<WatchedBytes> watch)
 {
-    CheckedText checked;
+    CheckedBytes checked;
     // Watched bytes past ASCII are looked for in each character that is.
     const bool watch_characters = watch && (watch->a >= 0x80 || watch->b >= 0x80);
     const KernelLoops* loops = kernel_loops(kernel);

@@ -3,86 +3,21 @@
 // through a kernel chosen by name (so that a test can run each one). No I/O.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
-#include <span>
 
 #include "core/failure.h"
 #include "scanning/bytes/kernel.h"
+#include "scanning/bytes/kernel_types.h"
 
 namespace program {
-
-// Two bytes that a search needs one of (the same byte twice, where it needs
-// that one), looked for while the text is checked: a piece that holds
-// neither need not be searched.
-struct WatchedBytes {
-    unsigned char a = 0, b = 0;
-    bool operator==(const WatchedBytes&) const = default;
-};
-
-// A place in the text and how many line feeds stand before it.
-struct LineFeedMark {
-    std::size_t at = 0;
-    std::int64_t line_feeds = 0;
-};
-
-// Marks of a text, in its order, at least `spacing` bytes apart and up to
-// `max` of them (a piece's worth), so that the number of a line can be
-// counted from the nearest mark before it rather than from the start.
-class LineFeedMarks {
-public:
-    static constexpr std::size_t max = 128;
-    static constexpr std::size_t spacing = 4096;
-
-    // Marks `at`, with the line feeds that stand before it.
-    void add(std::size_t at, std::int64_t line_feeds)
-    {
-        const std::size_t last = count_ > 0 ? marks_[count_ - 1].at : 0;
-        if (count_ < max && at >= last + spacing) marks_[count_++] = {at, line_feeds};
-    }
-    std::span<const LineFeedMark> all() const { return {marks_.data(), count_}; }
-
-private:
-    std::array<LineFeedMark, max> marks_;
-    std::size_t count_ = 0;
-};
-
-struct CheckedText {
-    std::int64_t line_feeds = 0;
-    bool carriage_returns = false;      // any CR at all
-    bool lone_carriage_return = false;  // a CR not followed by LF (it ends a line of its own)
-    // Every watched byte of the text stands in [watched_from, watched_to):
-    // the whole text when none were watched, empty (from > to) when none
-    // stands there. Found a vector block at a time, so it may reach further.
-    std::size_t watched_from = SIZE_MAX, watched_to = 0;
-
-    // Widens the span to hold [from, to).
-    void watched(std::size_t from, std::size_t to)
-    {
-        watched_from = std::min(watched_from, from);
-        watched_to = std::max(watched_to, to);
-    }
-
-    LineFeedMarks line_marks;
-
-    // Marks `at`, where the line feeds counted so far all stand before it.
-    void mark(std::size_t at) { line_marks.add(at, line_feeds); }
-};
-
-// What a pass over the text notes of its CRs.
-enum class CrCheck {
-    any,      // whether there is one (a cheap look, for text that usually has none)
-    pairing,  // that too, and whether one is not followed by LF
-};
 
 // Checks that p[0, n) is strict UTF-8 and counts its line feeds, noting CRs
 // as `check` says, and where the `watch` bytes stand; whole blocks of ASCII
 // go through `kernel` (one the processor runs), the rest a byte or a
 // character at a time. Fails when the bytes are not UTF-8.
-[[nodiscard]] Expected<CheckedText> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check,
-                                                       Kernel kernel, std::optional<WatchedBytes> watch = std::nullopt);
+[[nodiscard]] Expected<CheckedBytes> validate_and_count(const unsigned char* p, std::size_t n, CrCheck check,
+                                                        Kernel kernel,
+                                                        std::optional<WatchedBytes> watch = std::nullopt);
 
 }  // namespace program

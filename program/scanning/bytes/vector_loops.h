@@ -71,7 +71,8 @@ enum class Watching { none, one, two };
 // Stops at a round with a byte that is not ASCII, or where too little is
 // left; returns where it stopped. `V` is the vector type (vector_types.h).
 template <typename V, CrCheck Check, Watching Watch>
-std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked, WatchedBytes watch)
+std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, CheckedBytes& checked,
+                         WatchedBytes watch)
 {
     constexpr int vectors = 4;  // blocks a round: one look at the high bits of all four
     constexpr std::size_t width = vectors * V::bytes;
@@ -169,7 +170,7 @@ void keep_blocks_in(const unsigned char* in, std::size_t n, unsigned char* out, 
 
 // ascii_blocks for the CR check and the bytes watched.
 template <typename V>
-std::size_t ascii_blocks_in(const unsigned char* p, std::size_t n, std::size_t i, CheckedText& checked, CrCheck check,
+std::size_t ascii_blocks_in(const unsigned char* p, std::size_t n, std::size_t i, CheckedBytes& checked, CrCheck check,
                             const std::optional<WatchedBytes>& watch)
 {
     const auto with = [&]<CrCheck Check>() {

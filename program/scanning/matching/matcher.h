@@ -103,7 +103,7 @@ public:
     // The pattern compiled, with its way of searching a buffer chosen; or why
     // the regex engine rejected it. `want`: this way where the pattern allows
     // it (for tests). `hits`: what this matcher's buffer hits say of their
-    // lines (candidate: it searches the text as read for what the normalised
+    // lines (candidate: it searches the bytes as read for what the normalised
     // line must match).
     [[nodiscard]] static Expected<Matcher> make(std::string_view pattern, bool ignore_case, MatchLimits limits = {},
                                                 std::optional<BufferSearch> want = std::nullopt,
