@@ -21,7 +21,7 @@
 #include <wx/wupdlock.h>
 
 #include "core/punctuation.h"
-#include "log/log_format.h"
+#include "log/result_text.h"
 #include "scanning/scan_file.h"
 #include "window/app.h"
 #include "window/mywin.h"

@@ -13,6 +13,7 @@
 #include "core/punctuation.h"
 #include "platform/memory.h"
 #include "log/log_format.h"
+#include "log/result_text.h"
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
 

@@ -1,8 +1,7 @@
-// The text of the search log, of the result labels and of a search's
-// summary, built with make; the log's lines written to a stream. No toolkit.
+// The search log's text: its head, and its body written to a stream, with
+// LF line ends and the stored bytes unchanged. No toolkit.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -13,31 +12,6 @@
 
 namespace program {
 
-// The bytes after the last backslash or forward slash of a path.
-std::string_view base_name(std::string_view path);
-
-// "Line N: ", what a result shows before its line: the one place it is written.
-class LinePrefix {
-public:
-    explicit LinePrefix(std::int64_t number);
-    std::string_view text() const { return {bytes_ + indent, size_ - indent}; }
-    // Indented by two spaces, as the log writes it under its file.
-    std::string_view indented() const { return {bytes_, size_}; }
-
-private:
-    static constexpr std::size_t indent = 2;
-    char bytes_[32];
-    std::size_t size_ = 0;
-};
-
-// "Line N: " followed by the stored line, byte for byte.
-std::string result_label(const ResultView& entry);
-
-// A result as one line of text to copy, in the form of a compiler's message
-// that editors and terminals jump to: "path:N: " and the stored line without
-// its line end, byte for byte.
-std::string copied_result(const ResultView& entry);
-
 // The title line and the "Run at: " line for the given local time.
 std::string log_head(const std::tm& local_time);
 
@@ -45,9 +19,5 @@ std::string log_head(const std::tm& local_time);
 // changes) and its result line, written a megabyte at a time. A failed write
 // stops it, with a failure that says what it was writing and why it failed.
 [[nodiscard]] Expected<void> write_log_body(std::FILE* out, const ResultList& results, std::string_view head = {});
-
-// "Search complete! N scanned, N errors and N results.": what a finished
-// search says of its files and results.
-std::string search_summary(std::int64_t scanned, std::int64_t errors, std::int64_t results);
 
 }  // namespace program

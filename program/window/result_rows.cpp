@@ -3,7 +3,7 @@
 #include "window/result_rows.h"
 
 #include "log/line_excerpt.h"
-#include "log/log_format.h"
+#include "log/result_text.h"
 
 namespace program {
 namespace {

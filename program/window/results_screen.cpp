@@ -7,7 +7,7 @@
 #include <wx/clipbrd.h>
 
 #include "core/diagnostic.h"
-#include "log/log_format.h"
+#include "log/result_text.h"
 #include "platform/desktop.h"
 #include "scanning/scan_file.h"
 #include "window/virtual_list.h"

@@ -5,7 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include "core/diagnostic.h"
-#include "log/log_format.h"
+#include "log/result_text.h"
 #include "scanning/scan_file.h"
 #include "window/mywin.h"
 #include "window/wxg.h"

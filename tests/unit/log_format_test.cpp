@@ -5,6 +5,7 @@
 
 #include "log/log_file.h"
 #include "log/log_format.h"
+#include "log/result_text.h"
 #include "support/printers.h"
 #include "support/temp_dir.h"
 
