@@ -17,6 +17,25 @@ bool plain_ascii(std::uint64_t v)
     return ((v | ((v - ones) & ~v)) & highs) == 0;
 }
 
+// Writes the character of the valid sequence p[0, len) (two bytes or more)
+// at `out`, as a surrogate pair where wchar_t has 16 bits; returns the code
+// units written.
+std::size_t put_character(const unsigned char* p, std::size_t len, wchar_t* out)
+{
+    char32_t code = p[0] & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < len; ++k) code = (code << 6) | (p[k] & 0x3F);
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (code > 0xFFFF) {
+            code -= 0x10000;
+            out[0] = static_cast<wchar_t>(0xD800 + (code >> 10));
+            out[1] = static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+            return 2;
+        }
+    }
+    out[0] = static_cast<wchar_t>(code);
+    return 1;
+}
+
 }  // namespace
 
 std::wstring display_text(std::string_view utf8)
@@ -47,18 +66,7 @@ std::wstring display_text(std::string_view utf8)
             ++i;
             continue;
         }
-        char32_t code = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-        for (std::size_t k = 1; k < len; ++k) code = (code << 6) | (p[i + k] & 0x3F);
-        if constexpr (sizeof(wchar_t) == 2) {
-            if (code > 0xFFFF) {
-                code -= 0x10000;
-                text[out++] = static_cast<wchar_t>(0xD800 + (code >> 10));
-                text[out++] = static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
-                i += len;
-                continue;
-            }
-        }
-        text[out++] = static_cast<wchar_t>(code);
+        out += put_character(p + i, len, &text[out]);
         i += len;
     }
     text.resize(out);
