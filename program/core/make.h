@@ -1,5 +1,6 @@
 // make: joins texts, byte strings and integers into one UTF-8 byte string.
-// It builds every path, result label and log line. Stateless; no toolkit.
+// It builds paths, result labels and the log's head and count; the log's
+// result lines are joined straight into its buffer. Stateless; no toolkit.
 #pragma once
 
 #include <cstdint>

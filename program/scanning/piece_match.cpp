@@ -47,7 +47,7 @@ PieceMatch::PieceMatch(PreparedScan& prepared, ReadBuffer& line, MatchClock& clo
 Matcher* PieceMatch::hit_matcher(PieceForm form) const
 {
     PlannedSearch& search = prepared_.search;
-    if (search.plan.road == Road::line_by_line || !search.matcher) return nullptr;
+    if (search.plan.road == Road::line_by_line) return nullptr;
     if (form == PieceForm::as_read && search.spaced_matcher) return &*search.spaced_matcher;
     return &*search.matcher;
 }
@@ -117,7 +117,7 @@ inline PieceMatch::Step PieceMatch::take_hit(const Hit& hit)
     if (piece_->storing == Storing::normalised) line = normalised(line);
     if (!matches) {
         const auto again = matcher().search_line(line.data(), line.size());
-        if (slice_.call_paused(!again)) return Step::paused;  // this hit again, next slice
+        if (slice_.call_paused(again)) return Step::paused;  // this hit again, next slice
         if (!again) note_failure(again.error());
         matches = again && *again;
     }
@@ -137,7 +137,7 @@ Expected<PieceMatch::Step> PieceMatch::by_stretches()
         }
         const auto found = hits.search_buffer(data, cursor_.stretch_end, cursor_.pos);
         slice_.worked();
-        if (slice_.call_paused(!found)) return Step::paused;  // the stretch again, next slice
+        if (slice_.call_paused(found)) return Step::paused;  // the stretch again, next slice
         if (!found) {
             // Some line of the stretch is too much for the regex engine: the
             // stretch's lines are matched one by one, so that only that line is lost.
@@ -177,7 +177,7 @@ Expected<PieceMatch::Step> PieceMatch::by_lines(std::size_t to, BetweenLines bet
         std::string_view line(data + from, end - from);
         if (piece_->storing == Storing::normalised) line = normalised(line);
         const auto found = matcher().search_line(line.data(), line.size());
-        if (slice_.call_paused(!found)) return Step::paused;  // this line again
+        if (slice_.call_paused(found)) return Step::paused;  // this line again
         if (!found) note_failure(found.error());
         cursor_.pos = end;
         slice_.worked();

@@ -12,7 +12,7 @@
 #include "scanning/file_entries.h"
 #include "scanning/line_numbers.h"
 #include "scanning/match_clock.h"
-#include "scanning/scan_options.h"
+#include "scanning/prepared_scan.h"
 #include "scanning/scan_slice.h"
 
 namespace program {
@@ -51,8 +51,9 @@ enum class MatchProgress {
 
 // The matching of one file, piece after piece, with its own place in the
 // piece and its own line numbers. Where a slice ends changes nothing found.
-// Matching ends for the rest of the file at its first entry with one result
-// per file, and at the runaway bound; the rest is still decoded.
+// Matching ends for the rest of the file at its first entry when a file
+// keeps one result, and at the runaway bound; the file's later pieces are
+// still read and checked, so that a file that does not decode still fails.
 class PieceMatch {
 public:
     PieceMatch(PreparedScan& prepared, ReadBuffer& line, MatchClock& clock, ScanSlice& slice, FileEntries& entries);
@@ -81,7 +82,8 @@ private:
     Matcher& matcher() { return *prepared_.search.matcher; }
     // The matcher whose buffer search finds the hits in a piece of this form:
     // in the bytes as read the spaced literal's where there is one, else the
-    // pattern's; none line by line or for a rejected pattern.
+    // pattern's; none line by line. Only while the file is matched, so never
+    // for a rejected pattern.
     Matcher* hit_matcher(PieceForm form) const;
 
     Expected<Step> by_stretches();

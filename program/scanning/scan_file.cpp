@@ -1,6 +1,6 @@
 // The scan of one file, a few hundred kilobytes of whole lines at a time, on
 // the road chosen for the pattern once per scan (see Road): a literal in the
-// text as read, other patterns across a piece of decoded lines, or line by line.
+// bytes as read, other patterns across a piece of decoded lines, or line by line.
 #include "scanning/scan_file.h"
 
 #include <utility>

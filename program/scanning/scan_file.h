@@ -1,5 +1,5 @@
-// Scans one file for the search pattern: streams it through one reused buffer,
-// decodes it strictly, and appends one result entry per matching line. No toolkit.
+// The scan: files searched one after another, each whole or in slices of
+// time, their matching lines appended as entries once the file decodes whole.
 #pragma once
 
 #include <chrono>
@@ -12,7 +12,7 @@
 #include "core/read_buffer.h"
 #include "core/result_list.h"
 #include "scanning/line_reader.h"
-#include "scanning/scan_options.h"
+#include "scanning/prepared_scan.h"
 
 namespace program {
 

@@ -1,19 +1,42 @@
-// A scan's options, and what the scan of every file reads: the options, the
-// bytes deleted from lines (decided once), and the plan with its matchers.
+// A scan's options: the road and the way a test may ask for, the bounds on
+// matching, and what the scan of every file reads. Below every engine.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "scanning/bytes/drop_set.h"
 #include "scanning/file_calls.h"
 #include "scanning/match_clock.h"
-#include "scanning/search_plan.h"
+#include "scanning/matching/match_options.h"
 
 namespace program {
+
+// The roads by which a scan matches a file's lines.
+enum class Road {
+    // A plain literal looked for in the bytes as read, punctuation and CR LF
+    // pairs still in it: only the lines it finds are normalised for matching
+    // and storing. A piece with a lone CR is decoded and takes the next road.
+    literal_as_read,
+    // A pattern that cannot match a line feed, searched across a buffer of
+    // decoded lines, each hit mapped back to its line: one call into the
+    // matcher per match rather than per line.
+    whole_buffer,
+    // Any other pattern: each decoded line matched on its own.
+    line_by_line,
+};
+
+// What the plan depends on besides the pattern.
+struct PlanOptions {
+    bool ignore_case = false;
+    MatchLimits limits{};
+    // For tests: this road, and this way of searching a buffer for hits (the
+    // spaced literal's way where there is one), where the pattern allows
+    // them; by default the fastest that do.
+    std::optional<Road> road{};
+    std::optional<BufferSearch> buffer_search{};
+};
 
 struct ScanOptions {
     PlanOptions matching{};          // how lines match, which decides the plan
@@ -42,17 +65,5 @@ struct ScanOptions {
 
 // `options` with what this machine brings: its default text encoding.
 ScanOptions with_system_encoding(ScanOptions options);
-
-struct PreparedScan {
-    // `punctuation` holds the bytes deleted from each line when the options ignore it.
-    PreparedScan(std::string_view pattern, ScanOptions scan_options, std::string_view punctuation);
-
-    // The bytes deleted from each line before matching: null when none are.
-    const DropSet* dropped() const { return drop ? &*drop : nullptr; }
-
-    ScanOptions options;
-    std::optional<DropSet> drop;  // the punctuation, where it is ignored
-    PlannedSearch search;
-};
 
 }  // namespace program

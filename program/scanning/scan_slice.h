@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+#include "core/failure.h"
+
 namespace program {
 
 class ScanSlice {
@@ -38,12 +40,13 @@ public:
         return paused_in_call_;
     }
 
-    // After a search that `failed` or not: whether it was a watched call
-    // given up for the end of the slice, to be made again in the next one.
+    // After a watched call and what it gave: whether it failed because it
+    // was given up for the end of the slice, to be made again in the next one.
     // Once a call has ended, the next starts with the first while again.
-    bool call_paused(bool failed)
+    template <typename T>
+    bool call_paused(const Expected<T>& call)
     {
-        if (failed && std::exchange(paused_in_call_, false)) return true;
+        if (!call && std::exchange(paused_in_call_, false)) return true;
         call_grace_ = first_call_grace;
         return false;
     }

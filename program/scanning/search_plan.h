@@ -8,41 +8,17 @@
 #include <vector>
 
 #include "scanning/bytes/drop_set.h"
+#include "scanning/scan_options.h"
 #include "scanning/matching/matcher.h"
 #include "scanning/matching/regex.h"
 
 namespace program {
 
-// The ways a scan matches a file's lines.
-enum class Road {
-    // A plain literal looked for in the bytes as read, punctuation and CR LF
-    // pairs still in it: only the lines it finds are normalised for matching
-    // and storing. A piece with a lone CR is decoded and goes the next way.
-    literal_as_read,
-    // A pattern that cannot match a line feed, searched across a buffer of
-    // decoded lines, each hit mapped back to its line: one call into the
-    // matcher per match rather than per line.
-    whole_buffer,
-    // Any other pattern: each decoded line matched on its own.
-    line_by_line,
-};
-
-// What the plan depends on besides the pattern.
-struct PlanOptions {
-    bool ignore_case = false;
-    MatchLimits limits{};
-    // For tests: this road, and this way of searching a buffer for hits (the
-    // spaced literal's way where there is one), where the pattern allows
-    // them; by default the fastest that do.
-    std::optional<Road> road{};
-    std::optional<BufferSearch> buffer_search{};
-};
-
 struct SearchPlan {
     Road road = Road::line_by_line;
     // How the pattern's matcher searches a buffer of lines.
     BufferSearch buffer_search = BufferSearch::regex;
-    // On the literal's road with punctuation deleted: the bytes as read is
+    // On the literal's road with punctuation deleted: the bytes as read are
     // searched for the literal with any run of deleted bytes between its
     // bytes, and each hit is a candidate, checked on its normalised line.
     std::optional<std::string> spaced_literal;

@@ -46,7 +46,7 @@ std::optional<platform::DirListing> listing_of(const std::string& dir)
 
 }  // namespace
 
-void walk(const std::string& path, bool subdirectories, WalkSink& sink, std::stop_token stop)
+void walk(const std::string& path, Depth depth, WalkSink& sink, std::stop_token stop)
 {
     struct Frame {
         std::string path;
@@ -61,7 +61,7 @@ void walk(const std::string& path, bool subdirectories, WalkSink& sink, std::sto
     std::set<std::pair<std::uint64_t, std::uint64_t>> on_path;
 
     auto enter = [&](std::string dir) {
-        if (subdirectories) sink.entered(dir);  // a walk of one directory enters none
+        if (depth == Depth::whole_tree) sink.entered(dir);  // a walk of one directory enters none
         auto listing = listing_of(dir);
         if (!listing) return;
         if (listing->identity.known && !on_path.insert(identity_key(listing->identity)).second) return;  // a cycle
@@ -80,7 +80,7 @@ void walk(const std::string& path, bool subdirectories, WalkSink& sink, std::sto
         child_path(child, top.path, entry.name);
         switch (kind_followed(entry, child)) {
         case EntryKind::directory:
-            if (subdirectories) enter(child);
+            if (depth == Depth::whole_tree) enter(child);
             break;
         case EntryKind::regular: sink.found(child); break;
         default: break;  // broken link, device, vanished entry
@@ -96,7 +96,7 @@ PathList get_all_files(const std::string& path, std::stop_token stop)
         void found(const std::string& p) override { paths.push_back(p); }
     };
     Collect collect;
-    walk(path, true, collect, stop);
+    walk(path, Depth::whole_tree, collect, stop);
     return std::move(collect.paths);
 }
 

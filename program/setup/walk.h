@@ -20,13 +20,16 @@ public:
     virtual void found(const std::string& path) = 0;
 };
 
-// Walks `path`: its regular files, and with `subdirectories` those at any depth below
+// How deep a walk goes: the directory's own files, or every file below it.
+enum class Depth { one_directory, whole_tree };
+
+// Walks `path`: its regular files, and with the whole tree those at any depth below
 // it, depth first in listing order. A directory that cannot be listed is
 // skipped with one line on standard error, and a link back to a directory on
 // the current path is not entered again (where the platform tells
 // directories apart). Uses an explicit stack, so any depth is safe. A stop
 // request ends the walk between two entries.
-void walk(const std::string& path, bool subdirectories, WalkSink& sink, std::stop_token stop = {});
+void walk(const std::string& path, Depth depth, WalkSink& sink, std::stop_token stop = {});
 
 // Every regular file at any depth below `path`, as the walk finds them; what
 // was found before a stop request is kept.

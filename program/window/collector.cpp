@@ -46,7 +46,7 @@ void buildpath(const std::wstring& path, bool rec, std::stop_token stop)
 {
     IntoSharedState into_g;
     try {
-        walk(make({Text{path}}), rec, into_g, stop);
+        walk(make({Text{path}}), rec ? Depth::whole_tree : Depth::one_directory, into_g, stop);
     } catch (const std::exception& e) {
         diagnostic(std::string("file collection stopped early: ") + e.what());
     }

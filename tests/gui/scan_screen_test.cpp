@@ -234,7 +234,8 @@ TEST_F(ScanScreenTest, ClosingTheWindowDuringAReadThatNeverAnswersEndsAtOnce)
 }
 
 #ifndef _WIN32
-// The files this process holds open.
+// The files this process holds open, the listing's own among them (one in
+// every count, so that two counts compare).
 std::size_t open_files()
 {
     const std::filesystem::directory_iterator fds("/proc/self/fd");

@@ -13,8 +13,8 @@
 namespace program {
 namespace {
 
-// What the scanner learns of a pattern before it picks its road, over one
-// table of patterns: each function's column is checked by a test of its own.
+// What the pattern's text tells the plan and the matcher before they pick a
+// road and a way, over one table of patterns: each function's column is checked by a test of its own.
 struct Case {
     const char* pattern;
     bool cannot_match_line_feed;

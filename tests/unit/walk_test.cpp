@@ -249,7 +249,7 @@ TEST(Walk, StopRequestEndsALongWalk)
             if (++files == 1000) stop.request_stop();
         }
     } sink;
-    walk(t.path(), true, sink, sink.stop.get_token());
+    walk(t.path(), Depth::whole_tree, sink, sink.stop.get_token());
     EXPECT_EQ(sink.files, 1000);
     EXPECT_EQ(sink.entered_after_stop, 0);
 

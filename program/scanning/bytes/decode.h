@@ -28,8 +28,8 @@ Decoded unchanged_text(const char* data, std::size_t n, const CheckedBytes& chec
 
 // Checks that data[0, n) is strict UTF-8 (no overlong forms, no surrogates,
 // nothing past U+10FFFF), turns CR LF and lone CR into one LF, and deletes
-// the bytes of `drop` (null: none). Returns the text (`data` itself
-// when nothing changes, otherwise the start of `scratch`) with its count of
+// the bytes of `drop` (null: none). Returns the text (`data` itself when
+// no `drop` is given and it holds no CR, otherwise the start of `scratch`) with its count of
 // line feeds, and where the `watch` bytes stand in it. Fails when the bytes
 // are not UTF-8.
 [[nodiscard]] Expected<Decoded> normalise_text(const char* data, std::size_t n, const DropSet* drop,

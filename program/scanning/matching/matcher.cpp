@@ -128,8 +128,9 @@ PatternFacts Matcher::facts(bool ignore_case) const
     // punctuation) is found by a vector search far faster than the engine
     // scans for it. The regex engine's own first code unit is no proof: it
     // may stand for both cases of a letter (it makes one of "b|B" or "B?ba").
+    constexpr bool as_written = false;  // a capital is rare, its small letter not
     if (const auto first = reading_.first_byte;
-        first && *first > ' ' && *first < 0x80 && commonness(*first, false) == 0)
+        first && *first > ' ' && *first < 0x80 && commonness(*first, as_written) == 0)
         facts.rare_first = first;
     // Five or more bytes that every match starts with are found as a literal
     // is, even where each is a common letter and case is ignored.

@@ -10,7 +10,7 @@
 
 namespace program {
 
-// Each answer is a guarantee or "unsure"; a fast road is taken only on a
+// Each answer is a guarantee or "unsure"; a fast road or way is taken only on a
 // guarantee, so an unsure answer costs speed and never a result.
 
 // True when no match of `pattern` can contain a line feed, so that it may be

@@ -13,6 +13,7 @@
 
 #include "core/failure.h"
 #include "scanning/bytes/span.h"
+#include "scanning/matching/match_options.h"
 
 // PCRE2's 8-bit types, as its header names them.
 struct pcre2_real_code_8;
@@ -22,13 +23,6 @@ struct pcre2_real_jit_stack_8;
 struct pcre2_callout_block_8;
 
 namespace program {
-
-// The bounds that keep one match from running away; at 10^6 an ordinary
-// pattern on an ordinary line has more than 20,000 times headroom.
-struct MatchLimits {
-    std::uint32_t match_limit = 1'000'000;
-    std::size_t jit_stack_bytes = 1 << 20;
-};
 
 // What the subject of a search is.
 enum class RegexMode {
