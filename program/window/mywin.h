@@ -92,7 +92,9 @@ private:
     // moves it inside that area where it lies partly outside.
     void keep_within_work_area();
     // Replaces `timer` by a new timer of the window whose ticks, and only
-    // whose ticks, reach `handler`.
+    // whose ticks, reach `handler`: a tick of the old timer already queued
+    // carries an id that nothing is bound to any more, so it cannot run the
+    // next screen's handler.
     void replace_timer(void (Mywin::*handler)(wxTimerEvent&));
 };
 

@@ -93,14 +93,6 @@ std::string summary(std::size_t scanned, std::size_t errors, std::size_t results
            std::to_string(results) + " results.";
 }
 
-void run_for(std::chrono::milliseconds duration)
-{
-    const auto end = std::chrono::steady_clock::now() + duration;
-    (void)wait_for(
-        "the time to pass", [&] { return std::chrono::steady_clock::now() >= end; },
-        duration + std::chrono::seconds(1));
-}
-
 void WindowTest::SetUp()
 {
     dialogs().reset();

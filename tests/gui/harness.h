@@ -55,9 +55,6 @@ testing::AssertionResult message_box_shown(std::size_t index, std::string_view c
 // The text of the box that ends a scan: "Search complete! 4 scanned, 1 errors and 3 results."
 std::string summary(std::size_t scanned, std::size_t errors, std::size_t results);
 
-// Runs the event loop for a fixed time (for things that must NOT happen).
-void run_for(std::chrono::milliseconds duration);
-
 // A fresh window for each test, destroyed afterwards; g starts as at start-up.
 class WindowTest : public testing::Test {
 protected:
