@@ -88,7 +88,7 @@ compare_above_read() {
   report "${name}_above_read" "$(ratio "$(python3 -c "print($ours_s - $read_s)")" "$(python3 -c "print($reference_s - $read_s)")")" "$target"
 }
 
-# same_count NAME OURS REFERENCE: the engine's result count (from its summary
+# same_count NAME OURS REFERENCE: the scan's result count (from its summary
 # line, which must report no error) equals the reference tool's count; a
 # failure here fails the benchmark whatever the timings say.
 same_count() {
@@ -97,13 +97,13 @@ same_count() {
   counted=$(printf '%s' "$summary" | sed -n 's/^Search complete! [0-9]* scanned, 0 errors and \([0-9]*\) results\.$/\1/p')
   expected=$(eval "$reference" | tail -n 1)
   if [ -z "$counted" ] || [ "$counted" != "$expected" ]; then
-    echo "$name wrong answer: engine said '$summary', reference counted $expected" >&2
+    echo "$name wrong answer: scan said '$summary', reference counted $expected" >&2
     failures=$((failures + 1))
     return 1
   fi
 }
 
-# checked NAME TARGET OURS REFERENCE COUNT: compare, once the engine's count
+# checked NAME TARGET OURS REFERENCE COUNT: compare, once the scan's count
 # has been checked against COUNT (a command that prints the right count).
 checked() {
   if same_count "$1" "$3" "$5"; then compare "$1" "$2" "$3" "$4"; fi

@@ -1,7 +1,7 @@
-// tilvo-scanfile: runs the scanning engine on files from the command line and
+// tilvo-scanfile: runs the scan on files from the command line and
 // prints what the search log would hold, then the search summary.
 // Usage: tilvo-scanfile [--ignore-case] [--ignore-punctuation] [--one] [--summary-only] SEARCH FILE...
-// --summary-only leaves out the log lines (for timing the engine alone).
+// --summary-only leaves out the log lines (for timing the scan alone).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +73,6 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", program::search_summary(files, errors, static_cast<std::int64_t>(results.size())).c_str());
     // Leave without taking the results apart one by one: the system frees
-    // the whole process at once, and that is not the engine's work to time.
+    // the whole process at once, and that is not the scan's work to time.
     std::_Exit(std::fflush(stdout) == 0 ? 0 : 1);
 }

@@ -1,5 +1,5 @@
 // The text that stored bytes show as in a list: UTF-8 decoded, with a byte
-// that is not part of a valid sequence shown as U+FFFD. Pure: no toolkit.
+// that belongs to no valid sequence shown as U+FFFD. Pure: no toolkit.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // Cutting a long line around its match by characters, not bytes, and closing
-// the bidirectional embeddings, overrides and isolates the cut part leaves open.
+// the bidirectional embeddings, overrides and isolates the excerpt leaves open.
 #include "log/line_excerpt.h"
 
 #include <algorithm>
@@ -103,13 +103,13 @@ std::string line_excerpt(std::string_view line, std::size_t match)
     std::size_t begin = backward(line, at, characters_before_match);
     const std::size_t end = forward(line, begin, shown_line_characters);
     if (end == line.size()) begin = backward(line, end, shown_line_characters);  // the row ends where the line does
-    const std::string_view part = line.substr(begin, end - begin);
+    const std::string_view excerpt = line.substr(begin, end - begin);
 
     std::string shown;
-    shown.reserve(part.size() + 2 * ellipsis.size() + 8);
+    shown.reserve(excerpt.size() + 2 * ellipsis.size() + 8);
     if (begin > 0) shown += ellipsis;
-    shown += part;
-    shown += closing_directions(part);
+    shown += excerpt;
+    shown += closing_directions(excerpt);
     if (end < line.size()) shown += ellipsis;
     return shown;
 }

@@ -1,4 +1,4 @@
-// The part of a long line that a result row shows: a bounded number of
+// The excerpt of a long line that a result row shows: a bounded number of
 // characters around its first match, with "…" where the line was cut. No toolkit.
 #pragma once
 
@@ -20,11 +20,11 @@ inline constexpr std::size_t characters_before_match = 40;
 // and so is each other byte.
 bool fits_in_row(std::string_view line);
 
-// The part of a line too long for a row that holds the byte at `match`
+// The excerpt of a line too long for a row that holds the byte at `match`
 // (where its first match begins): shown_line_characters characters, starting
 // characters_before_match before the match (or fewer where the line ends
 // first), never cut inside a character, with "…" at each end that was cut.
-// Directions the part opens (a right-to-left override cut off before its
+// Directions the excerpt opens (a right-to-left override cut off before its
 // end) are closed before the last "…", so it stays at the row's end.
 std::string line_excerpt(std::string_view line, std::size_t match);
 

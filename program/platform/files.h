@@ -1,5 +1,5 @@
 // The platform's file system as the rest of the system sees it: separator, link-following tests,
-// unsorted directory listings, a file read in parts, a file created, and safe standard streams.
+// unsorted directory listings, a file read a read at a time, a file created, and safe standard streams.
 #pragma once
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // libFuzzer entry: the input's first byte picks the options, the bytes up to
 // the first LF are what the user typed, the rest is the file. Every road of
-// the engine must find what the plain reference search finds.
+// the scan must find what the plain reference search finds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 """Checks that the library's folders point only down.
 
 Each folder under program/ is one tier: core (the standard library only),
-platform, the engine's stages (setup, scanning, log), window. Every
+platform, the stages (setup, scanning, log), window. Every
 `#include "..."` must name a file of its own tier or of a tier below it, and
-the engine's stages include each other only in their order. Inside scanning,
+the stages include each other only in their order. Inside scanning,
 two floors are tiers of their own under it: scanning/bytes includes only core,
 and scanning/matching only bytes, core and setup. The toolkit is
 included only in window/ and in the platform's toolkit files (a platform
@@ -17,10 +17,10 @@ import re
 import sys
 from pathlib import Path
 
-# The folders from the bottom up; the engine's stages are one tier, in this order.
+# The folders from the bottom up; the stages are one tier, in this order.
 FOLDERS = ["core", "platform", "setup", "scanning", "log", "window"]
 TIER = {"core": 0, "platform": 1, "setup": 2, "scanning": 2, "log": 2, "window": 3}
-TIERS = ["core", "platform", "engine", "window"]
+TIERS = ["core", "platform", "stage", "window"]
 # The floors under scanning, each with the folders it may include.
 FLOORS = {
     "scanning/bytes": {"core", "scanning/bytes"},
@@ -72,7 +72,7 @@ def main() -> int:
                     faults.append(f"program/{relative}:{number}: {folder}/ includes {name}, which is above it")
                 elif quote == "<" and (name.startswith("wx/") or SYSTEM_OF_OS.match(name)):
                     faults.append(f"program/{relative}:{number}: {folder}/ includes <{name}>, "
-                                  "which is neither the standard library nor an engine")
+                                  "which is neither the standard library nor a regex engine")
             continue
         if folder not in TIER:
             faults.append(f"program/{relative}: a folder that is no tier ({folder})")

@@ -1,4 +1,4 @@
-// Runs the engine's roads on one file and checks each against the reference;
+// Runs the scan's roads on one file and checks each against the reference;
 // shrinks a failing file so that the case can go into a table test.
 #include "support/differential.h"
 
@@ -24,10 +24,10 @@ ScanOptions scan_options(ReferenceOptions o)
     return options;
 }
 
-// The engine as the window runs it: a file in slices of time, each ending
+// The scan as the window runs it: a file in slices of time, each ending
 // after a random number of looks at a clock that `seed` drives.
-ReferenceOutcome engine_search(const std::string& pattern, ScanOptions options, const std::string& path,
-                               std::uint64_t seed)
+ReferenceOutcome scan_search(const std::string& pattern, ScanOptions options, const std::string& path,
+                             std::uint64_t seed)
 {
     options.clock = random_step_clock(seed, 3);
     Scanner scanner(pattern, options, program::punctuation_set());
@@ -39,7 +39,7 @@ ReferenceOutcome engine_search(const std::string& pattern, ScanOptions options, 
     }
     const Expected<void>& scanned = *done;
     out.failed = !scanned.has_value();
-    // The engine's bounds (a match limit, the JIT stack, the time per file)
+    // The scan's bounds (a match limit, the JIT stack, the time per file)
     // are not the reference's: where either side reaches one, the two
     // cannot be compared.
     out.bounded = !scanned && (scanned.error().reason.find("limit") != std::string::npos ||
@@ -72,7 +72,7 @@ std::optional<Disagreement> first_disagreement(const std::string& pattern, const
     // gives the same run again.
     const std::uint64_t seed = std::hash<std::string>()(pattern) ^ (std::hash<std::string>()(bytes) << 1);
     for (const RoadChoice& choice : every_road(pattern, scan_options(options), {3, 7, 64, 256 * 1024})) {
-        ReferenceOutcome got = engine_search(pattern, choice.options, path, seed);
+        ReferenceOutcome got = scan_search(pattern, choice.options, path, seed);
         if (!got.bounded && got != expected) return Disagreement{choice.description, std::move(got), expected};
     }
     return std::nullopt;
@@ -119,7 +119,7 @@ std::string describe(const std::string& typed, const std::string& pattern, Refer
     out << "search string " << testing_support::quoted(typed) << " (pattern " << testing_support::quoted(pattern) << ")"
         << (options.ignore_case ? ", ignoring case" : "") << (options.ignore_punctuation ? ", without punctuation" : "")
         << (options.one ? ", one per file" : "") << "\n  smallest file: " << testing_support::quoted(smallest)
-        << "\n  on " << d.road << "\n  engine:    " << print(d.engine) << "\n  reference: " << print(d.reference);
+        << "\n  on " << d.road << "\n  scan:      " << print(d.scan) << "\n  reference: " << print(d.reference);
     return out.str();
 }
 

@@ -1,4 +1,4 @@
-// The engine, on every road that can take a pattern, against the plain
+// The scan, on every road that can take a pattern, against the plain
 // reference search: the first disagreement, and the smallest file that still shows it.
 #pragma once
 
@@ -12,12 +12,12 @@ namespace program::testing_support {
 
 struct Disagreement {
     std::string road;  // the road, buffer search and read size that disagreed
-    ReferenceOutcome engine, reference;
+    ReferenceOutcome scan, reference;
 };
 
 // Writes `bytes` to `path`, searches it for the prepared `pattern` on every
 // road choice, and compares each answer with the reference's. A road whose
-// work reached one of the engine's bounds, or a file on which the reference
+// work reached one of the scan's bounds, or a file on which the reference
 // reached its own, is not compared: the bounds differ (an error either way).
 std::optional<Disagreement> first_disagreement(const std::string& pattern, const std::string& bytes,
                                                ReferenceOptions options, const std::string& path);

@@ -1,4 +1,4 @@
-// Every way the engine can search one pattern: each road, each way of
+// Every way the scan can search one pattern: each road, each way of
 // searching a buffer and a few read sizes that the pattern allows.
 #pragma once
 

@@ -115,7 +115,7 @@ ReferenceOutcome reference_search(std::string_view pattern, std::string_view byt
             out.lines.push_back({static_cast<std::int64_t>(i + 1), searched});
             if (options.one) break;
         } else if (rc != PCRE2_ERROR_NOMATCH) {
-            out.failed = true;  // the engine gave up on this line; the others still count
+            out.failed = true;  // the regex engine gave up on this line; the others still count
             out.bounded = true;
         }
     }

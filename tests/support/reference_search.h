@@ -1,5 +1,5 @@
-// A deliberately plain search of one file's bytes, to check the engine
-// against: it shares nothing with the engine but the regex library.
+// A deliberately plain search of one file's bytes, to check the scan
+// against: it shares nothing with the scan but the regex library.
 #pragma once
 
 #include <cstdint>

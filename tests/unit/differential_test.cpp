@@ -1,4 +1,4 @@
-// Random files and random search strings: every road of the engine must
+// Random files and random search strings: every road of the scan must
 // find exactly what the plain reference search finds, with every option.
 // TILVO_DIFFERENTIAL_SEED (a number, or "random") and TILVO_DIFFERENTIAL_CASES
 // make a longer or fresh run; a disagreement prints what to make a table case of.

@@ -171,12 +171,12 @@ std::optional<Matcher::Way> Matcher::build_way(BufferSearch search, PatternFacts
         for (const auto& alternative : reading_.alternatives) {
             // Each alternative searched the fastest way it allows (a literal by
             // its rare bytes); worth it only where each has a first code unit.
-            auto part = Matcher::make(alternative, ignore_case, limits);
-            // A part's hits must be matches: not the candidates of a required run.
-            if (!part || !part->buffer_safe() || !part->buffer_->knows_first_code_unit() ||
-                part->buffer_search() == BufferSearch::required)
+            auto branch = Matcher::make(alternative, ignore_case, limits);
+            // A branch's hits must be matches: not the candidates of a required run.
+            if (!branch || !branch->buffer_safe() || !branch->buffer_->knows_first_code_unit() ||
+                branch->buffer_search() == BufferSearch::required)
                 return std::nullopt;
-            way.parts.push_back({std::make_unique<Matcher>(std::move(*part)), false, std::nullopt});
+            way.branches.push_back({std::make_unique<Matcher>(std::move(*branch)), false, std::nullopt});
         }
         return way;
     }
@@ -210,7 +210,7 @@ void Matcher::give_up_when(const std::function<bool()>& give_up)
 {
     engine_.give_up_when(give_up);
     if (auto* alternatives = std::get_if<AlternativesWay>(&way_))
-        for (auto& part : alternatives->parts) part.matcher->give_up_when(give_up);
+        for (auto& branch : alternatives->branches) branch.matcher->give_up_when(give_up);
     if (auto* required = std::get_if<RequiredWay>(&way_); required && required->group)
         required->group->give_up_when(give_up);
 }
@@ -309,21 +309,21 @@ Expected<std::optional<Span>> Matcher::find_by(AlternativesWay& way, const char*
                                                std::size_t offset)
 {
     if (data != way.data || n != way.size || offset < way.offset)
-        for (auto& part : way.parts) part.searched = false;
+        for (auto& branch : way.branches) branch.searched = false;
     way.data = data;
     way.size = n;
     way.offset = offset;
-    const AlternativesWay::Part* best = nullptr;
-    for (auto& part : way.parts) {
+    const AlternativesWay::Branch* best = nullptr;
+    for (auto& branch : way.branches) {
         // A match found earlier still comes first from here if it starts here
         // or later; "none" stays none.
-        if (!part.searched || (part.next && part.next->start < offset)) {
-            auto found = part.matcher->find_in_buffer(data, n, offset);
+        if (!branch.searched || (branch.next && branch.next->start < offset)) {
+            auto found = branch.matcher->find_in_buffer(data, n, offset);
             if (!found) return found.error();
-            part.searched = true;
-            part.next = *found;
+            branch.searched = true;
+            branch.next = *found;
         }
-        if (part.next && (!best || part.next->start < best->next->start)) best = &part;
+        if (branch.next && (!best || branch.next->start < best->next->start)) best = &branch;
     }
     if (!best) return std::optional<Span>();
     return best->next;

@@ -120,12 +120,12 @@ private:
     struct LinearWay {};
     struct AlternativesWay {
         // Each alternative with its next match while the same buffer is searched onwards.
-        struct Part {
+        struct Branch {
             std::unique_ptr<Matcher> matcher;
             bool searched = false;
             std::optional<Span> next;
         };
-        std::vector<Part> parts;
+        std::vector<Branch> branches;
         const char* data = nullptr;  // what the kept matches were found in
         std::size_t size = 0, offset = 0;
     };
