@@ -21,7 +21,7 @@ std::string prepare_pattern(std::string_view trimmed)
     }
     // Each character in turn; backslashes added here are not doubled again.
     std::string escaped = std::move(doubled);
-    for (const char special : std::string_view("$%*+.")) {
+    for (const char special : escaped_by_preparation) {
         std::string next;
         next.reserve(escaped.size() + 8);
         for (const char c : escaped) {

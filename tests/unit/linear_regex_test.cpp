@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scanning/matching/linear_regex.h"
+#include "scanning/matching/linear_syntax.h"
 #include "support/printers.h"
 
 namespace program {

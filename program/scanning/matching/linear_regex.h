@@ -17,22 +17,14 @@ class RE2;
 
 namespace program {
 
-// The pattern in RE2's syntax, matching exactly what PCRE2 (no UTF mode,
-// ASCII-only case folding) matches with it; nullopt where this reading cannot
-// promise that. It takes what the search string's preparation produces: any
-// byte, a backslash before a backslash, "$", "%", "*", "+" or ".", classes,
-// groups, "|", "^" and the quantifiers. It refuses every other escape, "(?"
-// and "(*" groups, an unescaped "$" (PCRE2's matches before a last line feed),
-// and, ignoring case, a class that holds a byte above 0x7F or a POSIX class
-// (RE2's case folding also folds Latin-1 letters). RE2 itself may refuse the
-// rest (a counted repetition above 1000, a program too large).
-std::optional<std::string> linear_syntax(std::string_view pattern, bool ignore_case);
-
 class LinearRegex {
 public:
-    // The pattern compiled for RE2 over Latin-1 text (one byte, one
-    // character), or nullopt where linear_syntax or RE2 refuses it. Only the
-    // line and buffer modes.
+    // `syntax` (a pattern in RE2's syntax, as linear_syntax writes it)
+    // compiled for RE2 over Latin-1 text (one byte, one character), or
+    // nullopt where RE2 refuses it. Only the line and buffer modes.
+    static std::optional<LinearRegex> from_syntax(std::string syntax, RegexMode mode);
+    // The pattern read by linear_syntax, then compiled as above; nullopt
+    // where either refuses it.
     static std::optional<LinearRegex> compile(std::string_view pattern, bool ignore_case, RegexMode mode);
     LinearRegex(LinearRegex&&) noexcept;
     LinearRegex& operator=(LinearRegex&&) noexcept;

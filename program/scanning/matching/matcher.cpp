@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scanning/matching/linear_syntax.h"
 #include "scanning/matching/pattern_analysis.h"
 
 namespace program {
@@ -77,8 +78,9 @@ Expected<Matcher> Matcher::make(std::string_view pattern, bool ignore_case, Matc
     // it takes, the linear engine searches where backtracking could run away,
     // and where the linear engine cannot, the regex engine's search is watched.
     std::optional<LinearRegex> linear;
-    if ((reading.runs_away && want != BufferSearch::regex) || want == BufferSearch::linear)
-        linear = LinearRegex::compile(pattern, ignore_case, RegexMode::line);
+    if (want == BufferSearch::linear && !reading.runs_away) reading.linear = linear_syntax(pattern, ignore_case);
+    if (reading.linear && want != BufferSearch::regex)
+        linear = LinearRegex::from_syntax(*reading.linear, RegexMode::line);
     RegexOptions options{.ignore_case = ignore_case,
                          .start_shortcuts = reading.start_shortcuts,
                          .watched = reading.runs_away && !linear};
@@ -99,7 +101,8 @@ Expected<Matcher> Matcher::make(std::string_view pattern, bool ignore_case, Matc
     auto buffer = Regex::compile(pattern, RegexMode::buffer, options);
     if (!buffer) return matcher;
     matcher.buffer_.emplace(std::move(*buffer));
-    if (matcher.linear_line_) matcher.linear_buffer_ = LinearRegex::compile(pattern, ignore_case, RegexMode::buffer);
+    if (matcher.linear_line_)
+        matcher.linear_buffer_ = LinearRegex::from_syntax(*matcher.reading_.linear, RegexMode::buffer);
 
     const PatternFacts facts = matcher.facts(ignore_case);
     auto way = matcher.build_way(pick_buffer_search(facts, want), facts, pattern, ignore_case, limits);

@@ -88,11 +88,10 @@ struct PatternReading {
     std::vector<std::string> required_runs;                 // required_runs_of
     std::string required_group;                             // required_group_of
     std::vector<std::string> alternatives;                  // top_level_alternatives
+    // linear_syntax, read only where the pattern may run away (a test may
+    // ask for it elsewhere); nullopt where it is not read or is refused.
+    std::optional<std::string> linear;
 };
 PatternReading read_pattern(std::string_view pattern, bool ignore_case);
-
-// Where the character class opened by the "[" at p[open] ends (the index of
-// its "]"), or npos when it does not end.
-std::size_t class_end(std::string_view p, std::size_t open);
 
 }  // namespace program
