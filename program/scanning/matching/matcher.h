@@ -1,6 +1,6 @@
 // The search pattern, compiled once for a scan, and the way it searches a
-// buffer of lines, chosen once from what the pattern's text guarantees.
-// Uses the regex engine's wrapper, the pattern analysis and the byte finders:
+// buffer of lines (chosen by way_choice.h), each way with what it searches by.
+// Uses the regex engines' wrappers, the pattern's reading and the byte finders:
 // this folder, the scan's floor of matching, includes bytes/, core/, setup/,
 // PCRE2 and RE2 only.
 #pragma once
@@ -21,30 +21,10 @@
 #include "scanning/matching/match_options.h"
 #include "scanning/matching/pattern_analysis.h"
 #include "scanning/matching/regex.h"
+#include "scanning/matching/way_choice.h"
 #include "scanning/bytes/utf8_check.h"
 
 namespace program {
-
-// What a pattern allows, as found before a way is picked: the pattern's
-// reading, and what the engines and the byte counts add to it.
-struct PatternFacts {
-    bool buffer_safe = false;                 // no match can contain a line feed
-    std::optional<std::string> literal;       // every match is these bytes (not empty), but for letter case
-    std::vector<std::string> case_variants;   // if not empty: every match is exactly one of these
-    std::optional<unsigned char> rare_first;  // every match starts with this byte, a rare one
-    std::string prefix;                       // every match starts with these bytes, but for letter case
-    std::string required;                     // every match holds these bytes (one rare), but for letter case
-    std::string required_group;               // every match holds one of this group's literals
-    bool alternatives = false;                // 2 to 4 alternatives, each searchable alone, no first code unit known
-    bool runs_away = false;                   // the regex engine could backtrack without bound (may_run_away)
-    bool linear = false;                      // the linear engine took the pattern
-};
-
-// The fastest way that the facts allow, or `want` where they allow it (for
-// tests); the linear or the regex engine where nothing faster is allowed. A
-// pattern that may run away is never searched by backtracking where the
-// linear engine takes it: not by the regex engine, nor from a prefix.
-BufferSearch pick_buffer_search(const PatternFacts& facts, std::optional<BufferSearch> want);
 
 // What a hit in a buffer says of its line.
 enum class LineMatchKind {
@@ -80,8 +60,9 @@ public:
     Expected<std::optional<Span>> find_in_line(const char* line, std::size_t n);
 
     // Whether search_buffer may be used: no match can contain a line feed.
-    bool buffer_safe() const { return buffer_.has_value(); }
-    BufferSearch buffer_search() const { return static_cast<BufferSearch>(way_.index()); }
+    bool buffer_safe() const { return way_.has_value(); }
+    // How it searches a buffer; where it searches none, the engine that takes its lines.
+    BufferSearch buffer_search() const;
     // The first hit at or after `offset` in a buffer of whole lines, with
     // "^" matching at every line start. Only when buffer_safe().
     Expected<std::optional<Hit>> search_buffer(const char* data, std::size_t n, std::size_t offset);
@@ -96,11 +77,21 @@ public:
 
     // What the pattern's text proves, as read when it was compiled.
     const PatternReading& reading() const { return reading_; }
+    // Whether the regex engine knows one first code unit of every match in a buffer.
+    bool knows_first_code_unit() const { return first_code_unit_; }
 
 private:
     // Each way of searching a buffer, with what it keeps; the index of each
-    // in Way is its BufferSearch.
-    struct RegexWay {};
+    // in Way is its BufferSearch. The engines' ways hold their engine.
+    struct RegexWay {
+        Regex buffer;  // "^" matches at every line start
+    };
+    struct LinearWay {
+        LinearRegex buffer;
+    };
+    // The engine that takes the whole buffer when a faster way gives up: the
+    // linear one where it took the pattern.
+    using EngineWay = std::variant<RegexWay, LinearWay>;
     struct LiteralWay {
         LiteralFinder finder;
     };
@@ -113,11 +104,11 @@ private:
         std::optional<LiteralFinder> run;
         std::unique_ptr<Matcher> group;
         // The hits so far, and the bytes searched for them: where hits come
-        // too often, an engine takes over.
+        // too often, `engine` takes over.
         std::size_t hits = 0, searched = 0;
+        EngineWay engine;
         bool too_common() const;
     };
-    struct LinearWay {};
     struct AlternativesWay {
         // Each alternative with its next match while the same buffer is searched onwards.
         struct Branch {
@@ -136,40 +127,55 @@ private:
                   way_is<BufferSearch::prefix, PrefixWay> && way_is<BufferSearch::required, RequiredWay> &&
                   way_is<BufferSearch::linear, LinearWay> && way_is<BufferSearch::alternatives, AlternativesWay>);
 
+    // The pattern compiled for buffers by each engine that took it, until a way takes them.
+    struct BufferEngines {
+        std::optional<Regex> regex;
+        std::optional<LinearRegex> linear;
+        // The engine's way, which takes it from here.
+        EngineWay take();
+    };
+
     Matcher(Regex line, PatternReading reading, MatchLimits limits, LineMatchKind hits);
-    // What the reading and the engines allow, for picking a way.
-    PatternFacts facts(bool ignore_case) const;
-    // The way `search` searches buffers of this pattern, or nullopt where
-    // what it needs cannot be built.
-    std::optional<Way> build_way(BufferSearch search, PatternFacts facts, std::string_view pattern, bool ignore_case,
-                                 MatchLimits limits) const;
-    // The engine that takes the whole buffer when a faster way gives up.
-    Way engine_way() const;
+    // The way, where it is a W; null where it is another, or there is none.
+    template <typename W>
+    W* way_as()
+    {
+        return way_ ? std::get_if<W>(&*way_) : nullptr;
+    }
+    template <typename W>
+    const W* way_as() const
+    {
+        return way_ ? std::get_if<W>(&*way_) : nullptr;
+    }
+    // The way `search` searches buffers of this pattern, taking from
+    // `engines` what it searches by; nullopt where what it needs cannot be built.
+    std::optional<Way> build_way(BufferSearch search, const PatternFacts& facts, BufferEngines& engines,
+                                 std::string_view pattern, bool ignore_case, MatchLimits limits) const;
     // The first match at or after `offset`, by the way this matcher searches
     // buffers, and by each way.
     Expected<std::optional<Span>> find_in_buffer(const char* data, std::size_t n, std::size_t offset);
-    Expected<std::optional<Span>> find_by(RegexWay&, const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Span>> find_by(RegexWay& way, const char* data, std::size_t n, std::size_t offset);
     Expected<std::optional<Span>> find_by(LiteralWay& way, const char* data, std::size_t n, std::size_t offset);
     Expected<std::optional<Span>> find_by(PrefixWay& way, const char* data, std::size_t n, std::size_t offset);
     Expected<std::optional<Span>> find_by(RequiredWay& way, const char* data, std::size_t n, std::size_t offset);
-    Expected<std::optional<Span>> find_by(LinearWay&, const char* data, std::size_t n, std::size_t offset);
+    Expected<std::optional<Span>> find_by(LinearWay& way, const char* data, std::size_t n, std::size_t offset);
     // Searches each alternative and takes the leftmost, keeping each one's
     // next match while the same buffer is searched onwards.
     Expected<std::optional<Span>> find_by(AlternativesWay& way, const char* data, std::size_t n, std::size_t offset);
 
     PatternReading reading_;
-    // The engines: for lines, for buffers where no match can hold a line
-    // feed, and the linear engine for both where the pattern may run away
-    // and it takes the pattern (or a test asks for it).
+    // The engines for lines: the regex engine's always, and the linear
+    // engine's where the pattern may run away and it takes the pattern (or a
+    // test asks for it). Buffers are searched by the way.
     Regex line_;
-    std::optional<Regex> buffer_;
-    std::optional<LinearRegex> linear_line_, linear_buffer_;
+    std::optional<LinearRegex> linear_line_;
     RegexSearch engine_;
     // How the regex engine compiled it: watched (its searches ask whether to
     // give up) where the pattern may run away and the linear engine does not take it.
     RegexOptions options_;
     LineMatchKind hits_ = LineMatchKind::confirmed;
-    Way way_;
+    bool first_code_unit_ = false;  // the regex engine knows one first code unit of every match in a buffer
+    std::optional<Way> way_;        // none where a match may hold a line feed
 };
 
 }  // namespace program
