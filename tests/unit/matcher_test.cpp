@@ -110,5 +110,50 @@ TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
     EXPECT_EQ(matched, std::vector<std::size_t>{2000 * 10});
 }
 
+// Where the pattern may run away, the engine that takes over from a run
+// found too often is the linear one, and it finds the same line.
+TEST(Matcher, RequiredRunOfARunawayPatternTurnsToTheLinearEngine)
+{
+    auto m = Matcher::make("[a-z] thingy.*[a-z]e", false);
+    ASSERT_TRUE(m.has_value());
+    ASSERT_EQ(m->buffer_search(), BufferSearch::required);
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "a thingyy\n";
+    text += "b thingyze\n";
+    std::size_t confirmed = 0, pos = 0;
+    while (pos < text.size()) {
+        const auto found = m->search_buffer(text.data(), text.size(), pos);
+        ASSERT_TRUE(found.has_value());
+        if (!found->has_value()) break;
+        const auto [start, end] = line_around(text.data(), pos, text.size(), (*found)->span.start);
+        const auto line = m->search_line(text.data() + start, end - start);
+        ASSERT_TRUE(line.has_value());
+        if (*line) confirmed = start;
+        pos = end;
+    }
+    EXPECT_EQ(m->buffer_search(), BufferSearch::linear);
+    EXPECT_EQ(confirmed, 2000u * 10);
+}
+
+// A pattern that may match a line feed searches no buffer: what a scan asks
+// of every matcher (a bound to give up by, a new buffer, its watched bytes)
+// it answers all the same, and its lines go to the engine that takes them.
+TEST(Matcher, APatternSearchedInNoBufferStillAnswersTheScan)
+{
+    for (const auto& [pattern, engine] :
+         {std::pair{"a[\n]b", BufferSearch::regex}, std::pair{"a.*[\n]b", BufferSearch::linear}}) {
+        auto m = Matcher::make(pattern, false);
+        ASSERT_TRUE(m.has_value()) << pattern;
+        EXPECT_FALSE(m->buffer_safe()) << pattern;
+        EXPECT_EQ(m->buffer_search(), engine) << pattern;
+        m->give_up_when([] { return false; });
+        m->new_buffer();
+        EXPECT_EQ(m->watched_bytes(), std::nullopt) << pattern;
+        const auto found = m->search_line("xa\nb", 4);
+        ASSERT_TRUE(found.has_value()) << pattern;
+        EXPECT_TRUE(*found) << pattern;
+    }
+}
+
 }  // namespace
 }  // namespace program
