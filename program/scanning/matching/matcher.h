@@ -22,7 +22,7 @@
 #include "scanning/matching/pattern_analysis.h"
 #include "scanning/matching/regex.h"
 #include "scanning/matching/way_choice.h"
-#include "scanning/bytes/utf8_check.h"
+#include "scanning/bytes/kernel_types.h"
 
 namespace program {
 
