@@ -80,59 +80,45 @@ TEST(Matcher, FastWaysRefusePatternsTheyCannotProve)
     EXPECT_EQ(rejected.error().reason.rfind("missing closing parenthesis", 0), 0u) << rejected.error().reason;
 }
 
-// A run that every match holds, found in line after line: the matcher gives
-// each line to the regex engine at first, then searches with the engine
-// alone, and finds the one line that matches either way.
-TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
+// The start of each line of `text` that matches, as a scan finds them: the
+// buffer search's hits, each candidate checked on its line.
+std::vector<std::size_t> matching_line_starts(Matcher& m, const std::string& text)
 {
-    auto m = Matcher::make("[a-z] thingy[a-z]e", false);
-    ASSERT_TRUE(m.has_value());
-    ASSERT_EQ(m->buffer_search(), BufferSearch::required);
-    std::string text;
-    for (int i = 0; i < 2000; ++i) text += "a thingyy\n";
-    text += "b thingyze\n";
-    std::vector<std::size_t> matched;  // where each matching line starts
+    std::vector<std::size_t> matched;
     for (std::size_t pos = 0; pos < text.size();) {
-        const auto found = m->search_buffer(text.data(), text.size(), pos);
-        ASSERT_TRUE(found.has_value());
-        if (!found->has_value()) break;
+        const auto found = m.search_buffer(text.data(), text.size(), pos);
+        EXPECT_TRUE(found.has_value());
+        if (!found || !found->has_value()) break;
         const auto [start, end] = line_around(text.data(), pos, text.size(), (*found)->span.start);
         bool hit = (*found)->kind == LineMatchKind::confirmed;
         if (!hit) {
-            const auto line = m->search_line(text.data() + start, end - start);
-            ASSERT_TRUE(line.has_value());
-            hit = *line;
+            const auto line = m.search_line(text.data() + start, end - start);
+            EXPECT_TRUE(line.has_value());
+            hit = line && *line;
         }
         if (hit) matched.push_back(start);
         pos = end;
     }
-    EXPECT_EQ(m->buffer_search(), BufferSearch::regex);
-    EXPECT_EQ(matched, std::vector<std::size_t>{2000 * 10});
+    return matched;
 }
 
-// Where the pattern may run away, the engine that takes over from a run
-// found too often is the linear one, and it finds the same line.
-TEST(Matcher, RequiredRunOfARunawayPatternTurnsToTheLinearEngine)
+// A run that every match holds, found in line after line: the matcher gives
+// each line to the regex engine at first, then searches with the engine
+// alone, and finds the one line that matches either way. Where the pattern
+// may run away, the engine that takes over is the linear one.
+TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
 {
-    auto m = Matcher::make("[a-z] thingy.*[a-z]e", false);
-    ASSERT_TRUE(m.has_value());
-    ASSERT_EQ(m->buffer_search(), BufferSearch::required);
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "a thingyy\n";
     text += "b thingyze\n";
-    std::size_t confirmed = 0, pos = 0;
-    while (pos < text.size()) {
-        const auto found = m->search_buffer(text.data(), text.size(), pos);
-        ASSERT_TRUE(found.has_value());
-        if (!found->has_value()) break;
-        const auto [start, end] = line_around(text.data(), pos, text.size(), (*found)->span.start);
-        const auto line = m->search_line(text.data() + start, end - start);
-        ASSERT_TRUE(line.has_value());
-        if (*line) confirmed = start;
-        pos = end;
+    for (const auto& [pattern, engine] : {std::pair{"[a-z] thingy[a-z]e", BufferSearch::regex},
+                                          std::pair{"[a-z] thingy.*[a-z]e", BufferSearch::linear}}) {
+        auto m = Matcher::make(pattern, false);
+        ASSERT_TRUE(m.has_value()) << pattern;
+        ASSERT_EQ(m->buffer_search(), BufferSearch::required) << pattern;
+        EXPECT_EQ(matching_line_starts(*m, text), std::vector<std::size_t>{2000 * 10}) << pattern;
+        EXPECT_EQ(m->buffer_search(), engine) << pattern;
     }
-    EXPECT_EQ(m->buffer_search(), BufferSearch::linear);
-    EXPECT_EQ(confirmed, 2000u * 10);
 }
 
 // A pattern that may match a line feed searches no buffer: what a scan asks
