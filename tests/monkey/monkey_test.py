@@ -7,8 +7,10 @@ top-most window, whatever screen or box that is, the directory chooser and
 the message boxes included; starts it again whenever it exits. Fails on an
 abnormal end (a signal or a failing status), on a hang (no answer to a ping
 for 10 s), or on an assertion of the application or the toolkit on standard
-error; counts GTK's own criticals. On a fault it prints the seed and the
-last keys sent.
+error; counts GTK's own criticals. A ping whose window closes, or whose
+application ends, before it answers is asked again of what is then on top.
+On a fault it prints the seed and the last keys sent, and on a hang every
+thread's stack (gdb).
 Usage: monkey_test.py LAUNCHER [--seed N|random] [--seconds S]
 (in a display of its own; run by run_monkey_test).
 """
@@ -61,8 +63,18 @@ def answers_ping(disp, window):
     return bool(protocols) and disp.intern_atom("_NET_WM_PING") in protocols.value
 
 
-def ping(disp, window, seconds=10.0):
-    """Whether the application's event loop answers _NET_WM_PING within the time."""
+def viewable(window):
+    """Whether the window still exists and is mapped."""
+    try:
+        return window.get_attributes().map_state == X.IsViewable
+    except error.XError:
+        return False
+
+
+def ping(disp, window, app, seconds=10.0):
+    """Whether the application's event loop answers _NET_WM_PING within the time:
+    True, False, or None where the window went away or the application ended
+    before it answered (a box closed, "Exit." pressed), which is no hang."""
     root = disp.screen().root
     protocols = disp.intern_atom("WM_PROTOCOLS")
     net_ping = disp.intern_atom("_NET_WM_PING")
@@ -79,8 +91,20 @@ def ping(disp, window, seconds=10.0):
             if e.type == X.ClientMessage and e.client_type == protocols and e.data[1][0] == net_ping \
                     and e.data[1][1] == stamp:
                 return True
+        if not app.alive() or not viewable(window):
+            return None
         time.sleep(0.02)
     return False
+
+
+def stacks_of(pid):
+    """Every thread's stack of a process that does not answer, as gdb reads it."""
+    try:
+        out = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
+                             capture_output=True, text=True, timeout=60).stdout
+    except (OSError, subprocess.TimeoutExpired) as e:
+        return "(no stacks: %s)" % e
+    return "\n".join(line for line in out.splitlines() if line.startswith(("#", "Thread")))
 
 
 def is_assertion(line):
@@ -110,6 +134,7 @@ def main():
     log = tempfile.TemporaryFile()
     sent, starts, clean_exits, criticals = [], 0, 0, 0
     fault = None
+    stacks = ""
     deadline = time.monotonic() + args.seconds
     app = None
     while fault is None and time.monotonic() < deadline:
@@ -137,9 +162,14 @@ def main():
         # Popups (a completion list, a menu) do not take part in the ping: the
         # top-most window that says it answers one is asked.
         pingable = [w for w in top if answers_ping(disp, w)]
-        if len(sent) % 25 == 0 and pingable and not ping(disp, pingable[-1]):
-            fault = "the application did not answer for 10 s"
-            break
+        if len(sent) % 25 == 0 and pingable:
+            answered = ping(disp, pingable[-1], app)
+            if answered is None:  # gone meanwhile: ask whatever is on top now
+                continue
+            if not answered:
+                fault = "the application did not answer for 10 s"
+                stacks = stacks_of(app.proc.pid)
+                break
         key = rng.choice(KEYS) if rng.random() < 0.85 else "type:" + rng.choice(words)
         sent.append(key)
         subprocess.run(["xdotool", "windowfocus", str(window.id)], stderr=subprocess.DEVNULL)
@@ -163,6 +193,8 @@ def main():
           (seed, len(sent), starts, clean_exits, criticals))
     if fault:
         print("FAIL seed %d: %s\n  last keys: %s" % (seed, fault, " ".join(sent[-30:])))
+        if stacks:
+            print("  the application's threads:\n" + stacks)
     print("%d passed, %d failed" % (0 if fault else 1, 1 if fault else 0))
     return 1 if fault else 0
 
