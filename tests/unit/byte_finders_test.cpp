@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "scanning/bytes/byte_finders.h"
 #include "scanning/bytes/lines.h"
@@ -119,6 +120,43 @@ TEST(ByteFinders, LiteralFinderFindsWhatAPlainSearchFinds)
                     ASSERT_EQ(finder.find(buffer.data(), buffer.size(), offset), want)
                         << "'" << l.bytes << "' at " << offset << " in '" << buffer << "', " << kernel_name(kernel);
                 }
+            }
+        }
+    }
+}
+
+// Where the literal's rarest byte is common after all (a source map's
+// capitals), the search turns to the pair of its rarest bytes part of the
+// way through: the same first match as a plain search, wherever the match
+// stands against the turn (planted at each place of the first stretch, and
+// at random), and none where there is none.
+TEST(ByteFinders, LiteralFinderWhoseRareByteIsCommonFindsWhatAPlainSearchFinds)
+{
+    std::mt19937 random(17);
+    std::string map;
+    while (map.size() < 3000) map += "AAAA,SAAS,CAAC;AACA,SAAS;";
+    auto check = [](const LiteralFinder& finder, const std::string& literal, const std::string& buffer,
+                    std::size_t offset, Kernel kernel) {
+        const std::size_t at = std::string_view(buffer).find(literal, offset);
+        const std::optional<Span> want =
+            at == std::string_view::npos ? std::nullopt : std::optional(Span{at, at + literal.size()});
+        ASSERT_EQ(finder.find(buffer.data(), buffer.size(), offset), want)
+            << "'" << literal << "' from " << offset << " in " << buffer.size() << " bytes, " << kernel_name(kernel);
+    };
+    for (const std::string literal : {"useState", "SAASx", "S;", "CAAS"}) {
+        for (const Kernel kernel : available_kernels()) {
+            const LiteralFinder finder(literal, false, {}, kernel);
+            for (std::size_t planted = 0; planted < 600; ++planted) {
+                std::string buffer = map;
+                buffer.insert(planted, literal);
+                check(finder, literal, buffer, 0, kernel);
+            }
+            for (int round = 0; round < 200; ++round) {
+                std::string buffer = map.substr(0, std::uniform_int_distribution<std::size_t>(0, map.size())(random));
+                if (std::bernoulli_distribution(0.5)(random))
+                    buffer.insert(std::uniform_int_distribution<std::size_t>(0, buffer.size())(random), literal);
+                for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, buffer.size() / 3, buffer.size()})
+                    check(finder, literal, buffer, offset, kernel);
             }
         }
     }

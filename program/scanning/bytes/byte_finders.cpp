@@ -101,29 +101,38 @@ std::optional<Span> LiteralFinder::find(const char* data, std::size_t n, std::si
 {
     const std::size_t length = bytes_.size();
     if (offset > n || n - offset < length) return std::nullopt;
-    auto found = [&](std::size_t at) { return Span{at, at + length}; };
+    const bool pairs = length > 1 && kernel_ != Kernel::bytewise;
     // Either case of a letter is common enough that one byte lets through
     // many false starts: two bytes of the literal are looked at together.
-    if (fold_ && length > 1 && kernel_ != Kernel::bytewise) {
-        const std::size_t last = n - length;  // the last place a match may start
-        const BytePair pair{rare_, lower_, upper_, rare2_, lower2_, upper2_};
-        for (std::size_t at = offset; at <= last; ++at) {
-            at += skip_to_pair(kernel_, data + at, n - at, pair);
-            if (at > last) break;
-            if (matches_at(data + at)) return found(at);
-        }
-        return std::nullopt;
-    }
+    if (fold_ && pairs) return find_by_pair(data, n, offset);
     // The rarest byte of a match at or after `offset` stands in [from, limit).
     std::size_t from = offset + rare_;
     const std::size_t limit = n - length + rare_ + 1;
+    std::size_t false_starts = 0;
     while (from < limit) {
+        // Where the rarest byte is common after all (a source map's capitals),
+        // a false start comes every few bytes: the pair lets far fewer through.
+        if (pairs && false_starts >= false_starts_before_pair && (from - offset) / false_starts < bytes_per_false_start)
+            return find_by_pair(data, n, from - rare_);
         const char* hit = lower_ == upper_ ? static_cast<const char*>(std::memchr(data + from, lower_, limit - from))
                                            : find_either(data + from, limit - from, lower_, upper_, kernel_);
         if (!hit) return std::nullopt;
         const std::size_t candidate = static_cast<std::size_t>(hit - data) - rare_;
-        if (matches_at(data + candidate)) return found(candidate);
+        if (matches_at(data + candidate)) return Span{candidate, candidate + length};
+        ++false_starts;
         from = static_cast<std::size_t>(hit - data) + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<Span> LiteralFinder::find_by_pair(const char* data, std::size_t n, std::size_t offset) const
+{
+    const std::size_t last = n - bytes_.size();  // the last place a match may start
+    const BytePair pair{rare_, lower_, upper_, rare2_, lower2_, upper2_};
+    for (std::size_t at = offset; at <= last; ++at) {
+        at += skip_to_pair(kernel_, data + at, n - at, pair);
+        if (at > last) break;
+        if (matches_at(data + at)) return Span{at, at + bytes_.size()};
     }
     return std::nullopt;
 }

@@ -42,8 +42,17 @@ public:
     WatchedBytes watched_bytes() const { return {lower_, upper_}; }
 
 private:
+    // A search by the rarest byte turns to the pair of rarest bytes once it
+    // has met this many false starts, at fewer bytes apart on average than
+    // a search by the pair takes to pass over one.
+    static constexpr std::size_t false_starts_before_pair = 16;
+    static constexpr std::size_t bytes_per_false_start = 256;
+
     // Whether p holds the bytes, or one of the variants.
     bool matches_at(const char* p) const;
+    // find, by the two rarest bytes together (a literal of two bytes or more,
+    // with a kernel that has loops).
+    std::optional<Span> find_by_pair(const char* data, std::size_t n, std::size_t offset) const;
 
     std::string bytes_;
     std::vector<std::string> variants_;
