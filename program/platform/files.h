@@ -64,8 +64,12 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // Fails when the file cannot be opened.
-    [[nodiscard]] Expected<void> open(const std::string& path);
+    // Fails when the file cannot be opened. A file on `local_device` (one
+    // that a file opened before was found to lie on, a local disk's) is on a
+    // local disk without asking the file system again.
+    [[nodiscard]] Expected<void> open(const std::string& path, std::optional<std::uint64_t> local_device = {});
+    // The device the open file lies on (Linux); nullopt where unknown.
+    std::optional<std::uint64_t> device() const;
     // Reads up to n bytes into `into`; 0 at the end of the file.
     [[nodiscard]] Expected<std::size_t> read(char* into, std::size_t n);
     // The same where the system can give the bytes at once without waiting
@@ -83,6 +87,7 @@ private:
 #else
     int fd_ = -1;
     bool local_ = false;  // on a local disk's file system, where a read of cached bytes never waits
+    std::uint64_t device_ = 0;
 #endif
 };
 

@@ -183,7 +183,7 @@ InputFile::~InputFile()
     if (fd_ >= 0) ::close(fd_);
 }
 
-Expected<void> InputFile::open(const std::string& path)
+Expected<void> InputFile::open(const std::string& path, std::optional<std::uint64_t> local_device)
 {
     // Without blocking: something else (a FIFO) may stand where a regular
     // file was collected, and opening a FIFO would wait for a writer forever.
@@ -192,9 +192,19 @@ Expected<void> InputFile::open(const std::string& path)
     struct stat st;
     if (::fstat(fd_, &st) != 0) return Failure{std::strerror(errno)};
     if (!S_ISREG(st.st_mode)) return Failure{"not a regular file any more"};
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    local_ = lies_on_local_disk(fd_);
+    device_ = static_cast<std::uint64_t>(st.st_dev);
+    local_ = device_ == local_device || lies_on_local_disk(fd_);
+    // A local disk's file system reads a regular file alike with the flag
+    // or without it; elsewhere (a share, FUSE) a read might fail for want
+    // of bytes instead of waiting for them.
+    if (!local_) ::fcntl(fd_, F_SETFL, 0);
     return {};
+}
+
+std::optional<std::uint64_t> InputFile::device() const
+{
+    if (fd_ < 0) return std::nullopt;
+    return device_;
 }
 
 Expected<OutputFile> create_file(const std::string& path)

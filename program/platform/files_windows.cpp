@@ -104,7 +104,7 @@ InputFile::~InputFile()
     if (file_) std::fclose(file_);
 }
 
-Expected<void> InputFile::open(const std::string& path)
+Expected<void> InputFile::open(const std::string& path, std::optional<std::uint64_t>)
 {
     if (!is_regular_file(path)) return Failure{"not a regular file any more"};
     file_ = _wfopen(native(path).c_str(), L"rb");
@@ -129,6 +129,11 @@ Expected<std::size_t> InputFile::read(char* into, std::size_t n)
 bool InputFile::on_local_disk() const
 {
     return false;  // every call goes to the scan's file thread
+}
+
+std::optional<std::uint64_t> InputFile::device() const
+{
+    return std::nullopt;
 }
 
 std::optional<Expected<std::size_t>> InputFile::read_if_ready(char*, std::size_t)

@@ -13,9 +13,37 @@
 namespace program {
 namespace {
 
+// The device that a file opened last was found to lie on, where that is a
+// local disk's: a file opened after it on the same device is local too,
+// without a question to the file system. Opens come one at a time, but a
+// given-up one may still finish on its own thread.
+class LocalDevice {
+public:
+    std::optional<std::uint64_t> get() const
+    {
+        const std::lock_guard lock(mutex_);
+        return device_;
+    }
+    void set(std::optional<std::uint64_t> device)
+    {
+        const std::lock_guard lock(mutex_);
+        device_ = device;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<std::uint64_t> device_;
+};
+
 class PlatformFile final : public FileSource {
 public:
-    Expected<void> open(const std::string& path) override { return file_.open(path); }
+    explicit PlatformFile(std::shared_ptr<LocalDevice> local) : local_(std::move(local)) {}
+    Expected<void> open(const std::string& path) override
+    {
+        auto opened = file_.open(path, local_->get());
+        if (opened && file_.on_local_disk()) local_->set(file_.device());
+        return opened;
+    }
     Expected<std::size_t> read(char* into, std::size_t n) override { return file_.read(into, n); }
     std::optional<Expected<std::size_t>> read_if_ready(char* into, std::size_t n) override
     {
@@ -24,6 +52,7 @@ public:
     bool on_local_disk() const override { return file_.on_local_disk(); }
 
 private:
+    std::shared_ptr<LocalDevice> local_;
     platform::InputFile file_;
 };
 
@@ -62,7 +91,7 @@ bool spin_until(Ready ready, FileCalls::Clock::time_point until)
 
 FileOpener platform_files()
 {
-    return [] { return std::make_unique<PlatformFile>(); };
+    return [local = std::make_shared<LocalDevice>()] { return std::make_unique<PlatformFile>(local); };
 }
 
 // What the owner and the thread share. The call, the answer and the file are
