@@ -104,13 +104,19 @@ std::vector<std::size_t> matching_line_starts(Matcher& m, const std::string& tex
 
 // A run that every match holds, found in line after line: the matcher gives
 // each line to the regex engine at first, then searches with the engine
-// alone, and finds the one line that matches either way. Where the pattern
+// alone for a stretch, and finds the lines that match either way. Where the pattern
 // may run away, the engine that takes over is the linear one.
 TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
 {
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "a thingyy\n";
     text += "b thingyze\n";
+    // After a stretch of the engine's, the run is tried again: a tree's
+    // next files may hold it seldom.
+    std::string then = text;
+    while (then.size() < (std::size_t{3} << 20) / 2) then += "c other\n";
+    const std::size_t last = then.size();
+    then += "d thingyze\n";
     for (const auto& [pattern, engine] : {std::pair{"[a-z] thingy[a-z]e", BufferSearch::regex},
                                           std::pair{"[a-z] thingy.*[a-z]e", BufferSearch::linear}}) {
         auto m = Matcher::make(pattern, false);
@@ -118,6 +124,10 @@ TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
         ASSERT_EQ(m->buffer_search(), BufferSearch::required) << pattern;
         EXPECT_EQ(matching_line_starts(*m, text), std::vector<std::size_t>{2000 * 10}) << pattern;
         EXPECT_EQ(m->buffer_search(), engine) << pattern;
+
+        auto again = Matcher::make(pattern, false);
+        EXPECT_EQ(matching_line_starts(*again, then), (std::vector<std::size_t>{2000 * 10, last})) << pattern;
+        EXPECT_EQ(again->buffer_search(), BufferSearch::required) << pattern;
     }
 }
 

@@ -79,6 +79,8 @@ Matcher::EngineWay Matcher::BufferEngines::take()
 
 BufferSearch Matcher::buffer_search() const
 {
+    if (const auto* required = way_as<RequiredWay>(); required && required->engine_left > 0)
+        return std::holds_alternative<LinearWay>(required->engine) ? BufferSearch::linear : BufferSearch::regex;
     if (way_) return static_cast<BufferSearch>(way_->index());
     return linear_line_ ? BufferSearch::linear : BufferSearch::regex;
 }
@@ -163,8 +165,8 @@ void Matcher::new_buffer()
 
 std::optional<WatchedBytes> Matcher::watched_bytes() const
 {
-    // The engines and the alternatives have no one run of bytes (a required
-    // run turned over to an engine no longer counts).
+    // The engines and the alternatives have no one run of bytes; a required
+    // run's count while its engine takes a stretch, since every match holds it.
     if (const auto* literal = way_as<LiteralWay>()) return literal->finder.watched_bytes();
     if (const auto* prefix = way_as<PrefixWay>()) return prefix->finder.watched_bytes();
     if (const auto* required = way_as<RequiredWay>())
@@ -178,7 +180,8 @@ Expected<std::optional<Hit>> Matcher::search_buffer(const char* data, std::size_
     if (!found) return found.error();
     if (!found->has_value()) return std::optional<Hit>();
     // A run that every match holds says only that its line may match.
-    const bool candidate = way_as<RequiredWay>() != nullptr;
+    const auto* required = way_as<RequiredWay>();
+    const bool candidate = required && !required->engine_answered;
     return std::optional<Hit>(Hit{**found, candidate ? LineMatchKind::candidate : hits_});
 }
 
@@ -186,14 +189,7 @@ Expected<std::optional<Span>> Matcher::find_in_buffer(const char* data, std::siz
 {
     // A literal's hits may come once a line: its search goes straight to the finder.
     if (const auto* literal = way_as<LiteralWay>()) return literal->finder.find(data, n, offset);
-    auto found = std::visit([&](auto& way) { return find_by(way, data, n, offset); }, *way_);
-    // A run found that often is no help: an engine takes the rest of the scan.
-    if (auto* required = way_as<RequiredWay>(); required && required->too_common()) {
-        Way engine = std::visit([](auto&& taken) -> Way { return std::move(taken); }, std::move(required->engine));
-        way_ = std::move(engine);
-        return find_in_buffer(data, n, offset);
-    }
-    return found;
+    return std::visit([&](auto& way) { return find_by(way, data, n, offset); }, *way_);
 }
 
 Expected<std::optional<Span>> Matcher::find_by(RegexWay& way, const char* data, std::size_t n, std::size_t offset)
@@ -233,6 +229,8 @@ bool Matcher::RequiredWay::too_common() const
 
 Expected<std::optional<Span>> Matcher::find_by(RequiredWay& way, const char* data, std::size_t n, std::size_t offset)
 {
+    if (way.engine_left > 0) return find_by_engine(way, data, n, offset);
+    way.engine_answered = false;
     std::optional<Span> hit;
     if (way.run) {
         hit = way.run->find(data, n, offset);
@@ -243,7 +241,24 @@ Expected<std::optional<Span>> Matcher::find_by(RequiredWay& way, const char* dat
     }
     way.searched += (hit ? hit->start : n) - offset;
     if (hit) ++way.hits;
+    // A run found that often is no help: the engine takes the next stretch.
+    if (way.too_common()) {
+        way.engine_left = way.next_stretch;
+        way.next_stretch *= 2;
+        way.hits = way.searched = 0;
+        return find_by_engine(way, data, n, offset);
+    }
     return hit;
+}
+
+Expected<std::optional<Span>> Matcher::find_by_engine(RequiredWay& way, const char* data, std::size_t n,
+                                                      std::size_t offset)
+{
+    auto found = std::visit([&](auto& engine) { return find_by(engine, data, n, offset); }, way.engine);
+    const std::size_t went = (found && *found ? (*found)->end : n) - offset;
+    way.engine_left -= std::min(way.engine_left, std::max<std::size_t>(went, 1));
+    way.engine_answered = true;
+    return found;
 }
 
 Expected<std::optional<Span>> Matcher::find_by(AlternativesWay& way, const char* data, std::size_t n,

@@ -104,9 +104,14 @@ private:
         std::optional<LiteralFinder> run;
         std::unique_ptr<Matcher> group;
         // The hits so far, and the bytes searched for them: where hits come
-        // too often, `engine` takes over.
+        // too often, `engine` takes over for a stretch of bytes, twice as
+        // long each time, and then the run is tried again (the files of a
+        // tree differ: small sources full of the run, then a bundle without).
         std::size_t hits = 0, searched = 0;
         EngineWay engine;
+        std::size_t engine_left = 0;  // bytes the engine searches before the run's next try
+        std::size_t next_stretch = std::size_t{1} << 20;
+        bool engine_answered = false;  // the last hit is the engine's, a match
         bool too_common() const;
     };
     struct AlternativesWay {
@@ -158,6 +163,8 @@ private:
     Expected<std::optional<Span>> find_by(LiteralWay& way, const char* data, std::size_t n, std::size_t offset);
     Expected<std::optional<Span>> find_by(PrefixWay& way, const char* data, std::size_t n, std::size_t offset);
     Expected<std::optional<Span>> find_by(RequiredWay& way, const char* data, std::size_t n, std::size_t offset);
+    // The required run's engine, for the stretch it takes.
+    Expected<std::optional<Span>> find_by_engine(RequiredWay& way, const char* data, std::size_t n, std::size_t offset);
     Expected<std::optional<Span>> find_by(LinearWay& way, const char* data, std::size_t n, std::size_t offset);
     // Searches each alternative and takes the leftmost, keeping each one's
     // next match while the same buffer is searched onwards.
