@@ -111,9 +111,10 @@ struct FileCalls::Worker {
 
     void run()
     {
-        for (;;) {
-            spin_until([this] { return stop.load() || state.load(std::memory_order_acquire) == called; },
-                       Clock::time_point::max());
+        for (bool spin = false;;) {
+            if (spin)
+                spin_until([this] { return stop.load() || state.load(std::memory_order_acquire) == called; },
+                           Clock::time_point::max());
             std::unique_lock lock(mutex);
             changed.wait(lock, [this] { return stop || state == called; });
             if (state != called) break;
@@ -125,6 +126,10 @@ struct FileCalls::Worker {
             } catch (const std::exception& e) {  // the call fails, not the thread
                 answer.emplace(Failure{e.what()});
             }
+            // The next call on a file of a local disk is made by the owner
+            // itself, unless a read must wait on the disk: no use looking
+            // for it. (The file is the owner's once the answer is given.)
+            spin = !(file && file->on_local_disk());
             lock.lock();
             result = std::move(answer);
             state.store(forgotten ? idle : answered, std::memory_order_release);
