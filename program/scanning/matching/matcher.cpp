@@ -222,8 +222,10 @@ Expected<std::optional<Span>> Matcher::find_by(PrefixWay& way, const char* data,
 bool Matcher::RequiredWay::too_common() const
 {
     // Checking a candidate line costs about as much as the regex engine's
-    // scan of a few hundred bytes: a run found more often than that is no help.
-    constexpr std::size_t enough_hits = 256, fewest_bytes_per_hit = 512;
+    // scan of a hundred-odd bytes: a run found more often than that is no
+    // help (measured on prose whose run stands every 300 bytes: the run's
+    // way 26.6 ms, the engine's 31.8 ms).
+    constexpr std::size_t enough_hits = 256, fewest_bytes_per_hit = 128;
     return hits >= enough_hits && searched < hits * fewest_bytes_per_hit;
 }
 
