@@ -43,8 +43,8 @@ public:
 
 private:
     // A search by the rarest byte turns to the pair of rarest bytes once it
-    // has met this many false starts, at fewer bytes apart on average than
-    // a search by the pair takes to pass over one.
+    // has met this many false starts, fewer bytes apart on average than the
+    // pair's vector search passes over in the time one false start costs.
     static constexpr std::size_t false_starts_before_pair = 16;
     static constexpr std::size_t bytes_per_false_start = 256;
 
