@@ -104,8 +104,8 @@ std::vector<std::size_t> matching_line_starts(Matcher& m, const std::string& tex
 
 // A run that every match holds, found in line after line: the matcher gives
 // each line to the regex engine at first, then searches with the engine
-// alone for a stretch, and finds the lines that match either way. Where the pattern
-// may run away, the engine that takes over is the linear one.
+// alone for a stretch, and finds the lines that match either way. Where the
+// pattern may run away, the engine that takes over is the linear one.
 TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
 {
     std::string text;
