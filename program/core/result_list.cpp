@@ -1,5 +1,5 @@
 // ResultList storage: large line blocks (a longer line gets a block of its
-// own), entry chunks of 2 MiB, and lookups by binary search over few items.
+// own) after a small first one, entry chunks of 2 MiB, and lookups by binary search.
 #include "core/result_list.h"
 
 #include <algorithm>
@@ -18,11 +18,12 @@ void ResultList::append(std::string_view path, std::int64_t number, std::string_
     if (files_.empty() || files_.back().path != path) files_.push_back({std::string(path), size_});
     if (blocks_.empty() || line.size() > blocks_.back().memory.size() - blocks_.back().used) {
         const std::uint64_t base = blocks_.empty() ? 0 : blocks_.back().base + blocks_.back().memory.size();
-        blocks_.push_back({source_(std::max(block_bytes_, line.size())), base, 0, size_});
+        blocks_.push_back({new_block(line.size()), base, 0, size_});
     }
     Block& block = blocks_.back();
     if ((size_ & (chunk_size - 1)) == 0 && (size_ >> chunk_bits) == chunks_.size())
-        chunks_.push_back(source_(chunk_size * sizeof(Entry)));
+        chunks_.push_back(chunks_.empty() ? heap_block(chunk_size * sizeof(Entry))
+                                          : source_(chunk_size * sizeof(Entry)));
     new (entry_place(size_)) Entry{block.base + block.used, number};
     if (!line.empty()) std::memcpy(block.memory.data() + block.used, line.data(), line.size());
     block.used += line.size();
@@ -31,6 +32,13 @@ void ResultList::append(std::string_view path, std::int64_t number, std::string_
         longest_ = size_ - 1;
         longest_length_ = line.size();
     }
+}
+
+MemoryBlock ResultList::new_block(std::size_t line_bytes) const
+{
+    if (blocks_.empty() && line_bytes <= first_block_bytes && block_bytes_ > first_block_bytes)
+        return heap_block(first_block_bytes);
+    return source_(std::max(block_bytes_, line_bytes));
 }
 
 void ResultList::clear()

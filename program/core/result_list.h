@@ -39,7 +39,8 @@ class ResultList {
 public:
     static constexpr std::size_t default_block_bytes = 32 << 20;
     // Lines go into blocks of at least `block_bytes` from `source` (which may
-    // round it up); a longer line gets a block of its own.
+    // round it up), after a small first one from the heap; a longer line gets
+    // a block of its own.
     ResultList() = default;
     explicit ResultList(std::size_t block_bytes, program::BlockSource source = program::heap_block)
         : block_bytes_(block_bytes), source_(source)
@@ -119,9 +120,16 @@ private:
         std::size_t first;  // index of its first entry
     };
     // Entries are kept 131,072 to a chunk (2 MiB, one huge page), taken from
-    // the same source as the lines.
+    // the same source as the lines but for the first. The first chunk, and
+    // a first block of lines that holds 1 MiB, come from the heap, whose
+    // pages the system clears one by one as they are first written: a
+    // search that keeps a few lines does not have it clear two huge pages.
     static constexpr std::size_t chunk_bits = 17;
     static constexpr std::size_t chunk_size = std::size_t{1} << chunk_bits;
+    static constexpr std::size_t first_block_bytes = 1 << 20;
+
+    // The block for the next line, which the last block has no room for.
+    program::MemoryBlock new_block(std::size_t line_bytes) const;
 
     // Where entry i lives (placed there by append).
     char* entry_place(std::size_t i) const

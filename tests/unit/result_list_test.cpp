@@ -103,5 +103,34 @@ TEST(ResultList, EntriesAcrossChunks)
     }
 }
 
+// Blocks taken from a large source, counted.
+std::size_t large_blocks_taken = 0;
+MemoryBlock counted_block(std::size_t bytes)
+{
+    ++large_blocks_taken;
+    return heap_block(bytes);
+}
+
+// A list that keeps a few short lines takes no block from its source of large
+// ones, whose first touch clears a huge page; more lines, or a long one, do.
+TEST(ResultList, AFewShortLinesTakeNoLargeBlock)
+{
+    const std::string line(1000, 'x');
+    large_blocks_taken = 0;
+    ResultList list(ResultList::default_block_bytes, counted_block);
+    for (int i = 0; i < 1000; ++i) list.append("/a", i + 1, line);
+    EXPECT_EQ(large_blocks_taken, 0u);
+    for (int i = 0; i < 100; ++i) list.append("/b", i + 1, line);
+    EXPECT_EQ(large_blocks_taken, 1u);
+    EXPECT_EQ(list[1099], (ResultEntry{"/b", 100, line}));
+
+    large_blocks_taken = 0;
+    ResultList long_first(ResultList::default_block_bytes, counted_block);
+    long_first.append("/a", 1, huge);
+    long_first.append("/a", 2, "after\n");
+    EXPECT_EQ(large_blocks_taken, 1u);
+    EXPECT_EQ(long_first.to_vector(), (std::vector<ResultEntry>{{"/a", 1, huge}, {"/a", 2, "after\n"}}));
+}
+
 }  // namespace
 }  // namespace program
