@@ -17,6 +17,12 @@
 #include "scanning/scan_file.h"
 #include "setup/pattern.h"
 
+namespace {
+// How many files ahead the scan is told of, so that the folders they lie in
+// are looked at before it comes to them.
+constexpr int files_ahead = 64;
+}  // namespace
+
 int main(int argc, char** argv)
 {
     bool ignore_case = false, ignore_punctuation = false, one = false, summary_only = false;
@@ -57,7 +63,8 @@ int main(int argc, char** argv)
     program::ResultList results(program::ResultList::default_block_bytes, program::platform::large_block);
     long errors = 0;
     const long files = argc - i;
-    for (; i < argc; ++i) {
+    for (int named = i; i < argc; ++i) {
+        for (; named < argc && named <= i + files_ahead; ++named) scanner.ahead(argv[named]);
         if (const auto scanned = scanner.scan(argv[i], results); !scanned) {
             ++errors;
             std::cerr << "tilvo-scanfile: " << program::printable(argv[i]) << ": " << scanned.error().reason << '\n';

@@ -24,6 +24,12 @@ std::wstring_view path_separator();
 bool is_directory(const std::string& path);
 bool is_regular_file(const std::string& path);
 
+// The device of the folder at `path`, following links (Linux): a file in a
+// folder on the device of a file found on a local disk is on that disk too.
+// Nullopt where the folder cannot be examined or the platform gives none.
+// Waits as long as the file system does: not for the window's own thread.
+std::optional<std::uint64_t> folder_device(const std::string& path);
+
 // What the listing already knows about an entry; `unknown` (a link, or a
 // file system that gives no type) must be settled with the tests above.
 enum class EntryKind { directory, regular, other, unknown };

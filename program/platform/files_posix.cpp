@@ -127,6 +127,13 @@ bool is_regular_file(const std::string& path)
     return stat_path(path, st) && S_ISREG(st.st_mode);
 }
 
+std::optional<std::uint64_t> folder_device(const std::string& path)
+{
+    struct stat st;
+    if (!stat_path(path, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_dev);
+}
+
 namespace {
 struct DirCloser {
     void operator()(DIR* d) const { ::closedir(d); }

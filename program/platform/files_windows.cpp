@@ -136,6 +136,11 @@ std::optional<std::uint64_t> InputFile::device() const
     return std::nullopt;
 }
 
+std::optional<std::uint64_t> folder_device(const std::string&)
+{
+    return std::nullopt;  // no file here is opened on the scan's own thread
+}
+
 std::optional<Expected<std::size_t>> InputFile::read_if_ready(char*, std::size_t)
 {
     return std::nullopt;  // every read goes to the scan's file thread

@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/files.h"
@@ -52,6 +53,11 @@ public:
         return file_.read_if_ready(into, n);
     }
     bool on_local_disk() const override { return file_.on_local_disk(); }
+    std::optional<std::uint64_t> device() const override { return file_.device(); }
+    std::optional<std::uint64_t> folder_device(const std::string& path) override
+    {
+        return platform::folder_device(path);
+    }
 
 private:
     std::shared_ptr<LocalDevice> local_;
@@ -67,7 +73,7 @@ constexpr auto spin_for = std::chrono::microseconds(100);
 constexpr auto leaving_grace = std::chrono::milliseconds(500);
 
 // The folder part of a path: all before its last separator.
-std::string folder_of(const std::string& path)
+std::string_view folder_of(std::string_view path)
 {
     const auto slash = path.find_last_of(
 #ifdef _WIN32
@@ -76,7 +82,7 @@ std::string folder_of(const std::string& path)
         '/'
 #endif
     );
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
 }
 
 template <typename Ready>
@@ -206,9 +212,35 @@ void FileCalls::make_here(const Call& call, bool forgotten)
     waiting_ = !forgotten;
 }
 
+void FileCalls::ahead(const std::string& path)
+{
+    const std::string_view folder = folder_of(path);
+    if (folder.empty() || (probe_ && folder == ahead_folder_)) return;
+    if (!probe_) {
+        probe_ = std::make_unique<FolderProbe>([source = std::shared_ptr<FileSource>(opener_())](const std::string& f) {
+            return source->folder_device(f);
+        });
+    }
+    ahead_folder_ = folder;
+    probe_->ahead(ahead_folder_);
+}
+
+bool FileCalls::looked_ahead(const std::string& path, Clock::time_point until)
+{
+    const std::string folder(folder_of(path));
+    return probe_ && probe_->found(folder, until).has_value();
+}
+
+bool FileCalls::on_local_device(const std::string& folder)
+{
+    if (!local_device_ || !probe_) return false;
+    const auto found = probe_->found(folder);
+    return found && *found == local_device_;
+}
+
 void FileCalls::open(std::string path)
 {
-    std::string folder = folder_of(path);
+    std::string folder(folder_of(path));
     Call call = [path = std::move(path), opener = opener_](std::unique_ptr<FileSource>& file) -> Expected<std::size_t> {
         file.reset();  // the file before is closed first
         file = opener();
@@ -218,7 +250,7 @@ void FileCalls::open(std::string path)
         }
         return std::size_t{0};
     };
-    const bool here = idle() && !local_folder_.empty() && folder == local_folder_;
+    const bool here = idle() && ((!local_folder_.empty() && folder == local_folder_) || on_local_device(folder));
     opening_folder_ = std::move(folder);
     if (here)
         make_here(call, false);
@@ -276,6 +308,9 @@ std::optional<Expected<std::size_t>> FileCalls::answer(Clock::time_point until)
     if (auto folder = std::exchange(opening_folder_, std::nullopt)) {
         const bool local = answer && *answer && worker_->file && worker_->file->on_local_disk();
         local_folder_ = local ? std::move(*folder) : std::string();
+        if (local) {
+            if (auto device = worker_->file->device()) local_device_ = device;
+        }
     }
     return answer;
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "core/failure.h"
+#include "scanning/folder_probe.h"
 
 namespace program {
 
@@ -31,6 +33,11 @@ public:
     // The open file lies where opening and closing the files beside it never
     // waits on a device or a server (a local disk); false where unsure.
     virtual bool on_local_disk() const { return false; }
+    // The device the open file lies on, where the source can tell.
+    virtual std::optional<std::uint64_t> device() const { return std::nullopt; }
+    // The device of the folder at `path`, where the source can tell; asked
+    // on a thread that alone may wait on it, of a source that opens nothing.
+    virtual std::optional<std::uint64_t> folder_device(const std::string&) { return std::nullopt; }
 };
 
 // Makes the source of each file that a scan opens.
@@ -65,6 +72,16 @@ public:
     void read(char* into, std::size_t n);
     void close(bool forgotten = false);
 
+    // A file that will be opened later, after the ones named before it: its
+    // folder is looked at ahead, on a thread of its own. A file in a folder
+    // found on the device of a file on a local disk is opened at once on
+    // this thread, as the next file of a local folder is. Folders one after
+    // another alike are looked at once.
+    void ahead(const std::string& path);
+    // Whether the folder of `path`, named ahead, has been looked at by
+    // `until` (for tests: the look is never waited for otherwise).
+    bool looked_ahead(const std::string& path, Clock::time_point until);
+
     // A read made at once on this thread, where no call is under way and the
     // file can give its bytes without waiting (FileSource::read_if_ready): a
     // cached file on a local disk is read where it is then matched, in this
@@ -91,6 +108,8 @@ private:
     void make_here(const Call& call, bool forgotten);
     // No call under way: the file is this thread's.
     bool idle() const;
+    // The folder, named ahead, was found on the device of a file on a local disk.
+    bool on_local_device(const std::string& folder);
     void new_worker();
 
     FileOpener opener_;
@@ -99,7 +118,10 @@ private:
     bool waiting_ = false;
     std::optional<Expected<std::size_t>> answered_here_;  // the answer of a call made on this thread
     std::optional<std::string> opening_folder_;           // the folder of the file whose open is under way
-    std::string local_folder_;  // the folder of the last file opened, where it lies on a local disk
+    std::string local_folder_;                   // the folder of the last file opened, where it lies on a local disk
+    std::optional<std::uint64_t> local_device_;  // the device of a file found on a local disk
+    std::unique_ptr<FolderProbe> probe_;         // the folders named ahead, once one is
+    std::string ahead_folder_;                   // the last of them
 };
 
 }  // namespace program

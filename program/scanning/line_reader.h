@@ -37,6 +37,8 @@ public:
     // or its encoding is unknown to the system.
     void open(const std::string& path);
     [[nodiscard]] std::optional<Expected<void>> opened(Clock::time_point until);
+    // A file that will be opened later (FileCalls::ahead).
+    void ahead(const std::string& path) { calls_.ahead(path); }
 
     // What one read left at the front of the bytes pending.
     struct Lines {

@@ -43,6 +43,10 @@ public:
     [[nodiscard]] std::optional<Expected<void>> resume(std::chrono::steady_clock::duration slice);
     // A file begun and not yet done.
     bool in_file() const { return file_ != nullptr; }
+    // A file that will be begun later, after the ones named before it: where
+    // its folder is found ahead on a local disk, it is opened at once rather
+    // than on the thread that may wait on the file system.
+    void ahead(const std::string& path) { reader_.ahead(path); }
 
     // Where the first match in a stored line begins (its line end aside),
     // found again as the scan matched it; nullopt where the pattern does not

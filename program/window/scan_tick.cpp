@@ -27,7 +27,11 @@ void Mywin::handle_search(wxTimerEvent&)
     if (g.filepos < 0 || g.filepos >= total) return;  // no scan is running
 
     const std::string path(g.files[static_cast<std::size_t>(g.filepos)]);
-    if (!scanner->in_file()) scanner->begin(path, g.results);
+    if (!scanner->in_file()) {
+        scanner->begin(path, g.results);
+        // The next file's folder is looked at while this one is scanned.
+        if (g.filepos + 1 < total) scanner->ahead(std::string(g.files[static_cast<std::size_t>(g.filepos) + 1]));
+    }
     const auto scanned = scanner->resume(scan_slice);
     if (!scanned) {
         timer->StartOnce(1);  // the rest of this file, once the window has answered
