@@ -19,8 +19,9 @@
 
 namespace {
 // How many files ahead the scan is told of, so that the folders they lie in
-// are looked at before it comes to them.
-constexpr int files_ahead = 64;
+// are looked at before it comes to them: half as many at a time, so that the
+// thread that looks at them is woken once for several folders.
+constexpr int files_ahead = 128;
 }  // namespace
 
 int main(int argc, char** argv)
@@ -64,7 +65,8 @@ int main(int argc, char** argv)
     long errors = 0;
     const long files = argc - i;
     for (int named = i; i < argc; ++i) {
-        for (; named < argc && named <= i + files_ahead; ++named) scanner.ahead(argv[named]);
+        if (named - i <= files_ahead / 2)
+            for (; named < argc && named <= i + files_ahead; ++named) scanner.ahead(argv[named]);
         if (const auto scanned = scanner.scan(argv[i], results); !scanned) {
             ++errors;
             std::cerr << "tilvo-scanfile: " << program::printable(argv[i]) << ": " << scanned.error().reason << '\n';

@@ -24,6 +24,7 @@ struct FolderProbe::Shared {
     std::size_t dropped = 0;     // folders dropped before the first of `folders`
     std::size_t next = 0;        // the folder after the last one taken for a look, counted as `dropped` is
     bool looking = false;        // the thread is in a look
+    bool asleep = false;         // the thread waits for a folder, and has not been woken
     bool stop = false;
 
     std::size_t end() const { return dropped + folders.size(); }
@@ -32,7 +33,11 @@ struct FolderProbe::Shared {
     {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [this] { return stop || std::max(next, dropped) < end(); });
+            while (!stop && std::max(next, dropped) >= end()) {
+                asleep = true;
+                changed.wait(lock);
+                asleep = false;
+            }
             if (stop) return;
             const std::size_t index = std::max(next, dropped);
             const std::string path = folders[index - dropped].path;
@@ -76,6 +81,7 @@ FolderProbe::~FolderProbe()
 
 void FolderProbe::ahead(std::string folder)
 {
+    bool wake = false;
     {
         const std::lock_guard lock(shared_->mutex);
         Shared& s = *shared_;
@@ -88,8 +94,11 @@ void FolderProbe::ahead(std::string folder)
             ++s.dropped;
         }
         s.folders.push_back({std::move(folder), false, std::nullopt});
+        // Waking the thread costs a system call, and on a virtual machine
+        // tens of microseconds: once is enough for the folders asked meanwhile.
+        wake = std::exchange(s.asleep, false);
     }
-    shared_->changed.notify_all();
+    if (wake) shared_->changed.notify_all();
     if (!started_) {
         started_ = true;
         thread_ = std::thread([shared = shared_, device_of = device_of_] { shared->run(device_of); });
