@@ -64,7 +64,8 @@ int main(int argc, char** argv)
     program::ResultList results(program::ResultList::default_block_bytes, program::platform::large_block);
     long errors = 0;
     const long files = argc - i;
-    for (int named = i; i < argc; ++i) {
+    // The first file is opened before any could be looked at ahead.
+    for (int named = i + 1; i < argc; ++i) {
         if (named - i <= files_ahead / 2)
             for (; named < argc && named <= i + files_ahead; ++named) scanner.ahead(argv[named]);
         if (const auto scanned = scanner.scan(argv[i], results); !scanned) {
