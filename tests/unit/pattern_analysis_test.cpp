@@ -1,6 +1,7 @@
 // The pattern analysis: what the pattern's text guarantees (no line feed, a
-// literal, alternatives, a first byte, letter-case variants) and whether the
-// regex engine's start-up shortcuts are safe for it, over a table of patterns.
+// literal, alternatives, a first byte, letter-case variants, a chain of
+// literals) and whether the regex engine's start-up shortcuts are safe for
+// it, over a table of patterns.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -90,6 +91,30 @@ TEST(PatternAnalysis, CaseVariantsOf)
     EXPECT_EQ(case_variants_of("a\\.b|A\\.B"), (Variants{{"a.b", "A.B"}}));
     for (const char* other : {"The", "The|Then", "The|thy", "The|t.e", "a|A|a|A|a", "The|", "(The|the)"})
         EXPECT_EQ(case_variants_of(other), std::nullopt) << other;
+}
+
+TEST(PatternAnalysis, ChainOf)
+{
+    using Chain = std::optional<std::vector<std::string>>;
+    EXPECT_EQ(chain_of("the.*was.*which"), (Chain{{"the", "was", "which"}}));
+    EXPECT_EQ(chain_of(".*a\\.b.*?"), (Chain{{"", "a.b", ""}}));
+    EXPECT_EQ(chain_of("import.*from.*'react'"), (Chain{{"import", "from", "'react'"}}));
+    EXPECT_EQ(chain_of(".*"), (Chain{{"", ""}}));
+    // Anything but literals and ".*": a class, another quantifier, a possessive
+    // or counted wildcard, a lone ".", an alternative, an anchor, \x{hh}.
+    for (const char* other : {"plain", "a.*[bc]", "a.*b?", "a.*+b", "a.{0,}b", "a.b", "a.*b|c", "^a.*b", "a.*b$",
+                              "a.*\\x{41}", "a.*(b)", "a.*b{2}"})
+        EXPECT_EQ(chain_of(other), std::nullopt) << other;
+}
+
+// A line holds a chain where its literals stand in it in order, none overlapping the one before.
+TEST(PatternAnalysis, ChainMatches)
+{
+    const std::vector<std::string> chain{"ab", "ba"};
+    for (const char* line : {"abba", "ab ba", "xxabyyba", "ababba"}) EXPECT_TRUE(chain_matches(chain, line)) << line;
+    for (const char* line : {"aba", "baab", "ab", "", "a b ba"}) EXPECT_FALSE(chain_matches(chain, line)) << line;
+    EXPECT_TRUE(chain_matches({"", ""}, ""));
+    EXPECT_TRUE(chain_matches({"\xc3\xa9", "\xc3\xbc"}, "caf\xc3\xa9 \xc3\xbc"));
 }
 
 TEST(PatternAnalysis, LiteralPrefixOf)

@@ -135,6 +135,8 @@ std::optional<Matcher::Way> Matcher::build_way(BufferSearch search, const Patter
 
 Expected<bool> Matcher::search_line(const char* line, std::size_t n)
 {
+    // Literals joined by ".*": a few byte searches answer for the engine.
+    if (reading_.chain) return chain_matches(*reading_.chain, std::string_view(line, n));
     if (linear_line_) return linear_line_->matches(line, n);
     auto found = engine_.find(line_, line, n, 0);
     if (!found) return found.error();

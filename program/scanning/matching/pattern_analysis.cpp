@@ -151,6 +151,38 @@ std::optional<std::string> literal_of(std::string_view p)
     return literal;
 }
 
+std::optional<std::vector<std::string>> chain_of(std::string_view p)
+{
+    std::vector<std::string> chain(1);
+    for (std::size_t i = 0; i < p.size();) {
+        const Token t = token_at(p, i);
+        if (t.item == Item::meta && p[t.at] == '.') {
+            const std::size_t star = t.end() < p.size() ? quantifier_at(p, t.end()).value_or(0) : 0;
+            const std::string_view quantifier = p.substr(t.end(), star);
+            if (quantifier != "*" && quantifier != "*?") return std::nullopt;
+            chain.emplace_back();
+            i = t.end() + star;
+            continue;
+        }
+        if (!byte_of(t) || (t.item == Item::escape && t.length != 2)) return std::nullopt;
+        chain.back().push_back(static_cast<char>(*t.byte));
+        i = t.end();
+    }
+    if (chain.size() < 2) return std::nullopt;
+    return chain;
+}
+
+bool chain_matches(const std::vector<std::string>& chain, std::string_view line)
+{
+    std::size_t at = 0;
+    for (const std::string& literal : chain) {
+        const std::size_t found = line.find(literal, at);
+        if (found == std::string_view::npos) return false;
+        at = found + literal.size();
+    }
+    return true;
+}
+
 std::optional<std::vector<std::string>> case_variants_of(std::string_view pattern)
 {
     const auto alternatives = top_level_alternatives(pattern);
@@ -277,6 +309,7 @@ PatternReading read_pattern(std::string_view pattern, bool ignore_case)
     reading.start_shortcuts = start_shortcuts_safe(pattern);
     reading.literal = literal_of(pattern);
     reading.case_variants = case_variants_of(pattern);
+    if (!ignore_case) reading.chain = chain_of(pattern);
     reading.prefix = literal_prefix_of(pattern);
     reading.first_byte = first_byte_in(reading.prefix, ignore_case);
     reading.required_runs = required_runs_of(pattern);

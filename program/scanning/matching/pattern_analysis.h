@@ -25,6 +25,15 @@ std::vector<std::string_view> top_level_alternatives(std::string_view pattern);
 // escapes resolved); nullopt otherwise.
 std::optional<std::string> literal_of(std::string_view pattern);
 
+// The plain literals (as literal_of) of a pattern that is nothing but such
+// literals joined by ".*" (or ".*?"), at least two of them, each perhaps
+// empty: a line holds a match where it holds them in order, each after the
+// one before, since "." stands for any byte of a line. Nullopt otherwise.
+std::optional<std::vector<std::string>> chain_of(std::string_view pattern);
+
+// Whether `line` holds the chain's literals in order, each after the one before.
+bool chain_matches(const std::vector<std::string>& chain, std::string_view line);
+
 // The bytes of each alternative of a pattern whose 2 to 4 top-level
 // alternatives are all plain literals, the same but for the case of ASCII
 // letters ("The|the"); nullopt otherwise.
@@ -83,6 +92,7 @@ struct PatternReading {
     bool start_shortcuts = false;                           // start_shortcuts_safe
     std::optional<std::string> literal;                     // literal_of
     std::optional<std::vector<std::string>> case_variants;  // case_variants_of
+    std::optional<std::vector<std::string>> chain;          // chain_of, without ignore case
     std::optional<unsigned char> first_byte;                // first_byte_of
     std::string prefix;                                     // literal_prefix_of
     std::vector<std::string> required_runs;                 // required_runs_of
