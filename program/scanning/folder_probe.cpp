@@ -3,7 +3,6 @@
 // the folders before it being dropped.
 #include "scanning/folder_probe.h"
 
-#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -22,9 +21,11 @@ struct FolderProbe::Shared {
     std::condition_variable changed;
     std::deque<Folder> folders;  // in scan order
     std::size_t dropped = 0;     // folders dropped before the first of `folders`
-    std::size_t next = 0;        // the folder after the last one taken for a look, counted as `dropped` is
-    bool looking = false;        // the thread is in a look
-    bool asleep = false;         // the thread waits for a folder, and has not been woken
+    // The folder after the last one taken for a look, counted as `dropped`
+    // is; never before the first kept, as only folders looked at are dropped.
+    std::size_t next = 0;
+    bool looking = false;  // the thread is in a look
+    bool asleep = false;   // the thread waits for a folder, and has not been woken
     bool stop = false;
 
     std::size_t end() const { return dropped + folders.size(); }
@@ -33,13 +34,13 @@ struct FolderProbe::Shared {
     {
         std::unique_lock lock(mutex);
         for (;;) {
-            while (!stop && std::max(next, dropped) >= end()) {
+            while (!stop && next >= end()) {
                 asleep = true;
                 changed.wait(lock);
                 asleep = false;
             }
             if (stop) return;
-            const std::size_t index = std::max(next, dropped);
+            const std::size_t index = next;
             const std::string path = folders[index - dropped].path;
             next = index + 1;
             looking = true;
@@ -51,7 +52,7 @@ struct FolderProbe::Shared {
             }
             lock.lock();
             looking = false;
-            if (index >= dropped) {
+            if (index >= dropped) {  // not dropped meanwhile, with the many never asked for
                 folders[index - dropped].looked = true;
                 folders[index - dropped].device = device;
             }
@@ -86,7 +87,7 @@ void FolderProbe::ahead(std::string folder)
         const std::lock_guard lock(shared_->mutex);
         Shared& s = *shared_;
         if (!s.folders.empty() && s.folders.back().path == folder) return;
-        if (s.end() - std::max(s.next, s.dropped) >= most_waiting) return;
+        if (s.end() - s.next >= most_waiting) return;
         // Folders looked at and never asked for (the scan opened their files
         // another way) go once there are many.
         while (s.folders.size() >= 2 * most_waiting && s.dropped < s.next) {

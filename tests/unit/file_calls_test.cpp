@@ -2,6 +2,7 @@
 // files beside one on a local disk, which are opened and closed at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,20 +54,31 @@ public:
 
 constexpr auto whenever = FileCalls::Clock::time_point::max();
 
+// Opens and closes each file in turn, as a scan does; a file named ahead is
+// opened once its folder has been looked at.
+void open_and_close(FileCalls& calls, const std::vector<std::string>& paths,
+                    const std::vector<std::string>& named_ahead = {})
+{
+    for (const std::string& path : paths) {
+        if (std::find(named_ahead.begin(), named_ahead.end(), path) != named_ahead.end()) {
+            ASSERT_TRUE(calls.looked_ahead(path, whenever)) << path;
+        }
+        calls.open(path);
+        ASSERT_TRUE(calls.answer(whenever)->has_value()) << path;
+        calls.close();
+        if (calls.waiting()) {
+            ASSERT_TRUE(calls.answer(whenever).has_value()) << path;
+        }
+    }
+}
+
 TEST(FileCalls, FilesBesideOneOnALocalDiskAreOpenedAndClosedHere)
 {
     NotedFile::main_thread = std::this_thread::get_id();
     auto notes = std::make_shared<std::vector<std::string>>();
     {
         FileCalls calls([notes] { return std::make_unique<NotedFile>(notes); });
-        for (const char* path : {"local/a", "local/b", "share/c", "share/d", "local/e", "local/f"}) {
-            calls.open(path);
-            ASSERT_TRUE(calls.answer(whenever)->has_value()) << path;
-            calls.close();
-            if (calls.waiting()) {
-                ASSERT_TRUE(calls.answer(whenever).has_value()) << path;
-            }
-        }
+        open_and_close(calls, {"local/a", "local/b", "share/c", "share/d", "local/e", "local/f"});
     }
     EXPECT_EQ(*notes, (std::vector<std::string>{
                           // The first of a folder proves it local; the next is opened here.
@@ -95,18 +107,9 @@ TEST(FileCalls, FilesOfAFolderFoundAheadOnALocalDeviceAreOpenedHere)
     auto notes = std::make_shared<std::vector<std::string>>();
     {
         FileCalls calls([notes] { return std::make_unique<NotedFile>(notes); });
-        for (const char* path : {"local/a", "local2/b", "share/c", "local4/e"}) calls.ahead(path);
-        for (const std::string path : {"local/a", "local2/b", "share/c", "local3/d", "local4/e"}) {
-            if (path != "local3/d") {
-                ASSERT_TRUE(calls.looked_ahead(path, whenever)) << path;
-            }
-            calls.open(path);
-            ASSERT_TRUE(calls.answer(whenever)->has_value()) << path;
-            calls.close();
-            if (calls.waiting()) {
-                ASSERT_TRUE(calls.answer(whenever).has_value()) << path;
-            }
-        }
+        const std::vector<std::string> named_ahead{"local/a", "local2/b", "share/c", "local4/e"};
+        for (const std::string& path : named_ahead) calls.ahead(path);
+        open_and_close(calls, {"local/a", "local2/b", "share/c", "local3/d", "local4/e"}, named_ahead);
     }
     EXPECT_EQ(*notes, (std::vector<std::string>{
                           // No file has been found on a local disk yet.
