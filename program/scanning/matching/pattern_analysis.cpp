@@ -56,6 +56,14 @@ std::optional<unsigned char> byte_of(const Token& t)
     return t.item == Item::byte || t.item == Item::escape ? t.byte : std::nullopt;
 }
 
+// The byte of an item as a plain literal holds it: a plain byte, or "\" and
+// one byte; nullopt for \x{hh}, a class, a back reference and the rest.
+std::optional<unsigned char> literal_byte(const Token& t)
+{
+    if (t.item == Item::escape && t.length != 2) return std::nullopt;
+    return byte_of(t);
+}
+
 std::optional<unsigned char> first_byte_in(const std::string& prefix, bool ignore_case)
 {
     if (prefix.empty()) return std::nullopt;
@@ -143,9 +151,9 @@ std::optional<std::string> literal_of(std::string_view p)
     std::string literal;
     for (std::size_t i = 0; i < p.size();) {
         const Token t = token_at(p, i);
-        // \x{hh}, a class of bytes, a back reference: not plain.
-        if (!byte_of(t) || (t.item == Item::escape && t.length != 2)) return std::nullopt;
-        literal.push_back(static_cast<char>(*t.byte));
+        const auto byte = literal_byte(t);
+        if (!byte) return std::nullopt;
+        literal.push_back(static_cast<char>(*byte));
         i = t.end();
     }
     return literal;
@@ -164,8 +172,9 @@ std::optional<std::vector<std::string>> chain_of(std::string_view p)
             i = t.end() + star;
             continue;
         }
-        if (!byte_of(t) || (t.item == Item::escape && t.length != 2)) return std::nullopt;
-        chain.back().push_back(static_cast<char>(*t.byte));
+        const auto byte = literal_byte(t);
+        if (!byte) return std::nullopt;
+        chain.back().push_back(static_cast<char>(*byte));
         i = t.end();
     }
     if (chain.size() < 2) return std::nullopt;
