@@ -288,16 +288,18 @@ std::optional<Expected<std::size_t>> FileCalls::read_now(char* into, std::size_t
     return worker_->file->read_if_ready(into, n);
 }
 
-std::optional<Expected<std::size_t>> FileCalls::answer(Clock::time_point until)
+std::optional<Expected<std::size_t>> FileCalls::answer(const Until& until)
 {
     std::optional<Expected<std::size_t>> answer;
     if (answered_here_) {
         answer = std::exchange(answered_here_, std::nullopt);
     } else {
         Worker& w = *worker_;
-        if (!spin_until([&w] { return w.state.load(std::memory_order_acquire) == Worker::answered; }, until)) {
+        const auto deadline = until();
+        if (!spin_until([&w] { return w.state.load(std::memory_order_acquire) == Worker::answered; }, deadline)) {
             std::unique_lock lock(w.mutex);
-            if (!w.changed.wait_until(lock, until, [&w] { return w.state == Worker::answered; })) return std::nullopt;
+            if (!w.changed.wait_until(lock, deadline, [&w] { return w.state == Worker::answered; }))
+                return std::nullopt;
         }
         const std::lock_guard lock(w.mutex);
         w.state = Worker::idle;

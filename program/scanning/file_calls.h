@@ -56,6 +56,20 @@ class FileCalls {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // Until when an answer is waited for: a time on the steady clock, or a
+    // function that reckons it, asked only where the answer has not come at
+    // once (so that a call made on this thread reads no clock).
+    class Until {
+    public:
+        Until(Clock::time_point at) : at_(at) {}  // NOLINT(google-explicit-constructor): a time is a deadline
+        explicit Until(std::function<Clock::time_point()> reckon) : reckon_(std::move(reckon)) {}
+        Clock::time_point operator()() const { return reckon_ ? reckon_() : at_; }
+
+    private:
+        Clock::time_point at_{};
+        std::function<Clock::time_point()> reckon_;
+    };
+
     explicit FileCalls(FileOpener opener);
     FileCalls(const FileCalls&) = delete;
     FileCalls& operator=(const FileCalls&) = delete;
@@ -90,7 +104,7 @@ public:
 
     // The answer to the call under way (the bytes read; 0 for an open or a
     // close), taken once it has come by `until`; nullopt while it has not.
-    std::optional<Expected<std::size_t>> answer(Clock::time_point until);
+    std::optional<Expected<std::size_t>> answer(const Until& until);
     // A call has been started and its answer not taken.
     bool waiting() const { return waiting_; }
 

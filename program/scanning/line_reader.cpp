@@ -60,7 +60,7 @@ void LineReader::open(const std::string& path)
     open_ = true;
 }
 
-std::optional<Expected<void>> LineReader::opened(Clock::time_point until)
+std::optional<Expected<void>> LineReader::opened(const Until& until)
 {
     if (unknown_encoding_) return Expected<void>(*unknown_encoding_);
     auto answer = calls_.answer(until);
@@ -72,7 +72,7 @@ std::optional<Expected<void>> LineReader::opened(Clock::time_point until)
     return Expected<void>();
 }
 
-std::optional<Expected<LineReader::Lines>> LineReader::read(Clock::time_point until)
+std::optional<Expected<LineReader::Lines>> LineReader::read(const Until& until)
 {
     std::optional<Expected<std::size_t>> answer;
     if (!calls_.waiting()) answer = start_read();
@@ -96,7 +96,7 @@ void LineReader::close()
     open_ = false;
 }
 
-std::optional<Expected<void>> LineReader::closed(Clock::time_point until)
+std::optional<Expected<void>> LineReader::closed(const Until& until)
 {
     if (!calls_.waiting()) return Expected<void>();
     auto answer = calls_.answer(until);

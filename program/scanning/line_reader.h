@@ -20,6 +20,7 @@ namespace program {
 class LineReader {
 public:
     using Clock = std::chrono::steady_clock;
+    using Until = FileCalls::Until;
 
     // `encoding`: the text's character set ("UTF-8" is taken as it is read).
     // `read_bytes` are read at a time; a line longer than `max_line_bytes`
@@ -30,13 +31,13 @@ public:
     ~LineReader() { let_go(); }
 
     // Each call to the file system is started, then its answer waited for
-    // until a deadline on the steady clock: nullopt while it has not come
+    // until a deadline on the steady clock (reckoned only where it is waited for): nullopt while it has not come
     // (call again to wait on), and a call without an answer can be given up.
 
     // Opens a file, closing the one before; fails when it cannot be opened
     // or its encoding is unknown to the system.
     void open(const std::string& path);
-    [[nodiscard]] std::optional<Expected<void>> opened(Clock::time_point until);
+    [[nodiscard]] std::optional<Expected<void>> opened(const Until& until);
     // A file that will be opened later (FileCalls::ahead).
     void ahead(const std::string& path) { calls_.ahead(path); }
 
@@ -52,11 +53,11 @@ public:
     // be followed by its LF); at the end of the file, the rest is a line too.
     // Fails when the file cannot be read, does not convert, or holds a line
     // longer than the cap.
-    [[nodiscard]] std::optional<Expected<Lines>> read(Clock::time_point until);
+    [[nodiscard]] std::optional<Expected<Lines>> read(const Until& until);
 
     // Closes the file.
     void close();
-    [[nodiscard]] std::optional<Expected<void>> closed(Clock::time_point until);
+    [[nodiscard]] std::optional<Expected<void>> closed(const Until& until);
 
     // A call has been started and has not answered.
     bool waiting() const { return calls_.waiting(); }

@@ -46,10 +46,10 @@ public:
         if (stage_ == Stage::unopened) {
             stage_ = Stage::opening;
             reader_.open(entries_.path());
-            call_started_ = clock_.now();
+            call_started_.reset();
         }
         if (stage_ == Stage::opening) {
-            const auto opened = reader_.opened(wait_until());
+            const auto opened = reader_.opened(until());
             if (!opened) return unanswered();
             if (!*opened) return *opened;
             stage_ = Stage::reading;
@@ -62,16 +62,16 @@ public:
             }
             if (stage_ == Stage::last_read) {
                 reader_.close();
-                call_started_ = clock_.now();
+                call_started_.reset();
                 stage_ = Stage::closing;
                 break;
             }
-            if (slice_.over(clock_.now())) return std::nullopt;
+            if (slice_end_ != Clock::time_point::max() && slice_.over(clock_.now())) return std::nullopt;
             auto read = read_piece();
             if (!read) return Expected<void>(read.error());
             if (!*read) return unanswered();
         }
-        if (!reader_.closed(wait_until())) return unanswered();
+        if (!reader_.closed(until())) return unanswered();
         return finish();
     }
 
@@ -88,12 +88,16 @@ private:
     // Until when, on the steady clock, the file system's answer is waited
     // for: the end of the slice or of the bound on an unanswered call,
     // whichever comes first, by the scan's clock; a while at least, in which
-    // an ordinary read answers many times over.
-    Clock::time_point wait_until()
+    // an ordinary read answers many times over. Reckoned only when the
+    // answer has not come at once: the call is then taken to have begun.
+    LineReader::Until until()
     {
-        const auto now = clock_.now();
-        const auto left = std::min(slice_end_ - now, call_started_ + prepared_.options.answer_bound - now);
-        return Clock::now() + std::max<Clock::duration>(left, least_wait);
+        return LineReader::Until([this] {
+            const auto now = clock_.now();
+            if (!call_started_) call_started_ = now;
+            const auto left = std::min(slice_end_ - now, *call_started_ + prepared_.options.answer_bound - now);
+            return Clock::now() + std::max<Clock::duration>(left, least_wait);
+        });
     }
 
     // A call that has not answered: the file goes on in the next slice, or,
@@ -102,7 +106,9 @@ private:
     [[nodiscard]] std::optional<Expected<void>> unanswered()
     {
         const auto bound = prepared_.options.answer_bound;
-        if (clock_.now() - call_started_ < bound) return std::nullopt;
+        const auto now = clock_.now();
+        if (!call_started_) call_started_ = now;
+        if (now - *call_started_ < bound) return std::nullopt;
         reader_.give_up();
         return Expected<void>(Failure{"the file gave nothing for " +
                                       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) +
@@ -114,8 +120,8 @@ private:
     // cannot be read or they do not decode.
     [[nodiscard]] Expected<bool> read_piece()
     {
-        if (!reader_.waiting()) call_started_ = clock_.now();  // the read starts now
-        const auto answered = reader_.read(wait_until());
+        if (!reader_.waiting()) call_started_.reset();  // a read starts
+        const auto answered = reader_.read(until());
         if (!answered) return false;
         const auto& lines = *answered;
         slice_.worked();
@@ -192,10 +198,11 @@ private:
     ScanSlice slice_;
     PieceMatch match_;
     Stage stage_ = Stage::unopened;
-    Clock::time_point slice_end_{};     // the end of the slice under way
-    Clock::time_point call_started_{};  // when the file system's call under way began, by the scan's clock
-    bool any_line_ = false;             // the file is not empty
-    bool crs_seen_ = false;             // the last piece had CRs: the next one likely has too
+    Clock::time_point slice_end_{};  // the end of the slice under way
+    std::optional<Clock::time_point>
+        call_started_;       // when the call under way was first waited for, by the scan's clock
+    bool any_line_ = false;  // the file is not empty
+    bool crs_seen_ = false;  // the last piece had CRs: the next one likely has too
 };
 
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
