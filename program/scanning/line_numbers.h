@@ -56,7 +56,7 @@ private:
     std::int64_t first_ = 1;               // the number of the piece's first line
     std::int64_t after_ = 1;               // the number of the line after the piece
     std::span<const LineFeedMark> marks_;  // those after every place asked for so far
-    LineFeedMark known_;                   // the last place counted to
+    LineFeedMark known_{};                 // the last place counted to
 };
 
 }  // namespace program

@@ -20,8 +20,8 @@ struct WatchedBytes {
 
 // A place in the text and how many line feeds stand before it.
 struct LineFeedMark {
-    std::size_t at = 0;
-    std::int64_t line_feeds = 0;
+    std::size_t at;
+    std::int64_t line_feeds;
 };
 
 // Marks of a text, in its order, at least `spacing` bytes apart and up to
@@ -32,6 +32,22 @@ public:
     static constexpr std::size_t max = 128;
     static constexpr std::size_t spacing = 4096;
 
+    LineFeedMarks() = default;
+    // Only the marks made are copied, not the room for them: a piece's
+    // marks pass through several hands for every small file.
+    LineFeedMarks(const LineFeedMarks& other) : count_(other.count_)
+    {
+        std::copy_n(other.marks_.begin(), count_, marks_.begin());
+    }
+    LineFeedMarks& operator=(const LineFeedMarks& other)
+    {
+        if (this != &other) {
+            count_ = other.count_;
+            std::copy_n(other.marks_.begin(), count_, marks_.begin());
+        }
+        return *this;
+    }
+
     // Marks `at`, with the line feeds that stand before it.
     void add(std::size_t at, std::int64_t line_feeds)
     {
@@ -41,7 +57,7 @@ public:
     std::span<const LineFeedMark> all() const { return {marks_.data(), count_}; }
 
 private:
-    std::array<LineFeedMark, max> marks_;
+    std::array<LineFeedMark, max> marks_;  // the first count_ made, the rest never read
     std::size_t count_ = 0;
 };
 
