@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scanning/bytes/byte_finders.h"
 #include "scanning/bytes/lines.h"
@@ -160,6 +161,42 @@ TEST(ByteFinders, LiteralFinderWhoseRareByteIsCommonFindsWhatAPlainSearchFinds)
             }
         }
     }
+}
+
+// A line holds a chain where its literals stand in it in order, none
+// overlapping the one before, through every kernel; a literal whose rarest
+// byte stands often in the line (its false starts turn the search to pairs).
+TEST(ByteFinders, LiteralChainFindsLiteralsInOrder)
+{
+    const std::string many_s(300, 'S');
+    struct Case {
+        std::vector<std::string> chain;
+        std::string line;
+        bool holds;
+    };
+    const std::vector<Case> cases{
+        {{"ab", "ba"}, "abba", true},
+        {{"ab", "ba"}, "ab ba", true},
+        {{"ab", "ba"}, "xxabyyba", true},
+        {{"ab", "ba"}, "ababba", true},
+        {{"ab", "ba"}, "aba", false},
+        {{"ab", "ba"}, "baab", false},
+        {{"ab", "ba"}, "ab", false},
+        {{"ab", "ba"}, "", false},
+        {{"ab", "ba"}, "a b ba", false},
+        {{"", ""}, "", true},
+        {{"", "b", ""}, "abc", true},
+        {{"\xc3\xa9", "\xc3\xbc"}, "caf\xc3\xa9 \xc3\xbc", true},
+        {{"import", "from", "react"}, "import x from 'react'", true},
+        {{"import", "from", "react"}, "react from import", false},
+        {{"use", "State"}, "use" + many_s + "State", true},
+        {{"use", "State"}, "use" + many_s + "Stat", false},
+        {{"State", "use"}, "use" + many_s + "State", false},
+    };
+    for (const Kernel kernel : available_kernels())
+        for (const Case& c : cases)
+            EXPECT_EQ(LiteralChain(c.chain, kernel).matches(c.line), c.holds)
+                << "'" << c.line.substr(0, 40) << "', " << kernel_name(kernel);
 }
 
 // Against a plain loop, through every kernel, from every offset of random buffers.

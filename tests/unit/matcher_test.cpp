@@ -131,6 +131,32 @@ TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheEngine)
     }
 }
 
+// Where the run found first stands on nearly every line, the next run that
+// every match holds is tried before the engine ("react", on one line of
+// sources full of "import"), and the watched bytes are the next run's. Where
+// every run stands on every line, the engine takes over after all.
+TEST(Matcher, RequiredRunFoundTooOftenTurnsToTheNextRun)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "import x from y\n";
+    text += "import a from react\n";
+    auto m = Matcher::make("import.*from.*react", false);
+    ASSERT_TRUE(m.has_value());
+    ASSERT_EQ(m->buffer_search(), BufferSearch::required);
+    EXPECT_EQ(m->watched_bytes(), (WatchedBytes{'p', 'p'}));
+    EXPECT_EQ(matching_line_starts(*m, text), std::vector<std::size_t>{2000 * 16});
+    EXPECT_EQ(m->buffer_search(), BufferSearch::required);
+    EXPECT_EQ(m->watched_bytes(), (WatchedBytes{'c', 'c'}));
+
+    std::string every;
+    for (int i = 0; i < 2000; ++i) every += i % 2 ? "import a from react\n" : "import react from a\n";
+    std::vector<std::size_t> odd;
+    for (std::size_t i = 1; i < 2000; i += 2) odd.push_back(i * 20);
+    auto again = Matcher::make("import.*from.*react", false);
+    EXPECT_EQ(matching_line_starts(*again, every), odd);
+    EXPECT_NE(again->buffer_search(), BufferSearch::required);
+}
+
 // A pattern that may match a line feed searches no buffer: what a scan asks
 // of every matcher (a bound to give up by, a new buffer, its watched bytes)
 // it answers all the same, and its lines go to the engine that takes them.

@@ -107,16 +107,6 @@ TEST(PatternAnalysis, ChainOf)
         EXPECT_EQ(chain_of(other), std::nullopt) << other;
 }
 
-// A line holds a chain where its literals stand in it in order, none overlapping the one before.
-TEST(PatternAnalysis, ChainMatches)
-{
-    const std::vector<std::string> chain{"ab", "ba"};
-    for (const char* line : {"abba", "ab ba", "xxabyyba", "ababba"}) EXPECT_TRUE(chain_matches(chain, line)) << line;
-    for (const char* line : {"aba", "baab", "ab", "", "a b ba"}) EXPECT_FALSE(chain_matches(chain, line)) << line;
-    EXPECT_TRUE(chain_matches({"", ""}, ""));
-    EXPECT_TRUE(chain_matches({"\xc3\xa9", "\xc3\xbc"}, "caf\xc3\xa9 \xc3\xbc"));
-}
-
 TEST(PatternAnalysis, LiteralPrefixOf)
 {
     // The bytes every match starts with: up to what is not a plain byte, and

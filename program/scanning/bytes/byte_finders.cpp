@@ -137,4 +137,26 @@ std::optional<Span> LiteralFinder::find_by_pair(const char* data, std::size_t n,
     return std::nullopt;
 }
 
+LiteralChain::LiteralChain(const std::vector<std::string>& literals, Kernel kernel)
+{
+    for (const std::string& literal : literals) {
+        if (literal.empty())
+            finders_.emplace_back();
+        else
+            finders_.emplace_back(LiteralFinder(literal, false, {}, kernel));
+    }
+}
+
+bool LiteralChain::matches(std::string_view line) const
+{
+    std::size_t at = 0;
+    for (const auto& finder : finders_) {
+        if (!finder) continue;
+        const auto found = finder->find(line.data(), line.size(), at);
+        if (!found) return false;
+        at = found->end;
+    }
+    return true;
+}
+
 }  // namespace program

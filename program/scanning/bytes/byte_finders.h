@@ -64,4 +64,17 @@ private:
     unsigned char lower2_ = 0, upper2_ = 0;
 };
 
+// Literals in order, each after the one before (an empty one stands
+// anywhere): each found by its own rarest byte, as LiteralFinder finds it.
+class LiteralChain {
+public:
+    explicit LiteralChain(const std::vector<std::string>& literals, Kernel kernel = best_kernel());
+
+    // Whether `line` holds them so.
+    bool matches(std::string_view line) const;
+
+private:
+    std::vector<std::optional<LiteralFinder>> finders_;  // none for an empty literal
+};
+
 }  // namespace program

@@ -69,6 +69,7 @@ Expected<Matcher> Matcher::make(std::string_view pattern, bool ignore_case, Matc
 Matcher::Matcher(Regex line, PatternReading reading, MatchLimits limits, LineMatchKind hits)
     : reading_(std::move(reading)), line_(std::move(line)), engine_(limits), hits_(hits)
 {
+    if (reading_.chain) chain_.emplace(*reading_.chain);
 }
 
 Matcher::EngineWay Matcher::BufferEngines::take()
@@ -107,13 +108,16 @@ std::optional<Matcher::Way> Matcher::build_way(BufferSearch search, const Patter
         return PrefixWay{LiteralFinder(std::move(bytes), ignore_case), std::move(*anchored)};
     }
     case BufferSearch::required: {
-        if (!facts.required.empty())
-            return RequiredWay{LiteralFinder(facts.required, ignore_case), nullptr, 0, 0, engines.take()};
+        if (!facts.required.empty()) {
+            std::vector<LiteralFinder> later;
+            for (const std::string& run : facts.later_required) later.emplace_back(run, ignore_case);
+            return RequiredWay(LiteralFinder(facts.required, ignore_case), std::move(later), nullptr, engines.take());
+        }
         // The group's literals, searched the fastest way they allow; their
         // hits must be matches of the group, not candidates again.
         auto group = Matcher::make(facts.reading.required_group, ignore_case, limits);
         if (!group || !group->buffer_safe() || group->buffer_search() == BufferSearch::required) return std::nullopt;
-        return RequiredWay{std::nullopt, std::make_unique<Matcher>(std::move(*group)), 0, 0, engines.take()};
+        return RequiredWay(std::nullopt, {}, std::make_unique<Matcher>(std::move(*group)), engines.take());
     }
     case BufferSearch::alternatives: {
         AlternativesWay way;
@@ -136,7 +140,7 @@ std::optional<Matcher::Way> Matcher::build_way(BufferSearch search, const Patter
 Expected<bool> Matcher::search_line(const char* line, std::size_t n)
 {
     // Literals joined by ".*": a few byte searches answer for the engine.
-    if (reading_.chain) return chain_matches(*reading_.chain, std::string_view(line, n));
+    if (chain_) return chain_->matches(std::string_view(line, n));
     if (linear_line_) return linear_line_->matches(line, n);
     auto found = engine_.find(line_, line, n, 0);
     if (!found) return found.error();
@@ -172,7 +176,7 @@ std::optional<WatchedBytes> Matcher::watched_bytes() const
     if (const auto* literal = way_as<LiteralWay>()) return literal->finder.watched_bytes();
     if (const auto* prefix = way_as<PrefixWay>()) return prefix->finder.watched_bytes();
     if (const auto* required = way_as<RequiredWay>())
-        return required->run ? required->run->watched_bytes() : required->group->watched_bytes();
+        return required->run ? required->current_run().watched_bytes() : required->group->watched_bytes();
     return std::nullopt;
 }
 
@@ -237,7 +241,7 @@ Expected<std::optional<Span>> Matcher::find_by(RequiredWay& way, const char* dat
     way.engine_answered = false;
     std::optional<Span> hit;
     if (way.run) {
-        hit = way.run->find(data, n, offset);
+        hit = way.current_run().find(data, n, offset);
     } else {
         auto found = way.group->find_in_buffer(data, n, offset);
         if (!found) return found.error();
@@ -245,11 +249,17 @@ Expected<std::optional<Span>> Matcher::find_by(RequiredWay& way, const char* dat
     }
     way.searched += (hit ? hit->start : n) - offset;
     if (hit) ++way.hits;
-    // A run found that often is no help: the engine takes the next stretch.
+    // A run found that often is no help: the next run is tried, and once
+    // every run has been, the engine takes the next stretch.
     if (way.too_common()) {
+        way.hits = way.searched = 0;
+        if (way.run && way.run_tried < way.later_runs.size()) {
+            ++way.run_tried;
+            return find_by(way, data, n, offset);
+        }
+        way.run_tried = 0;
         way.engine_left = way.next_stretch;
         way.next_stretch *= 2;
-        way.hits = way.searched = 0;
         return find_by_engine(way, data, n, offset);
     }
     return hit;

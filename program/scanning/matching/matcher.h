@@ -100,19 +100,32 @@ private:
         Regex anchored;        // the pattern, tried where the prefix stands
     };
     struct RequiredWay {
+        RequiredWay(std::optional<LiteralFinder> run, std::vector<LiteralFinder> later_runs,
+                    std::unique_ptr<Matcher> group, EngineWay engine)
+            : run(std::move(run)), group(std::move(group)), later_runs(std::move(later_runs)), engine(std::move(engine))
+        {
+        }
+
         // The run that every match holds, or a matcher of the group's literals.
         std::optional<LiteralFinder> run;
         std::unique_ptr<Matcher> group;
-        // The hits so far, and the bytes searched for them: where hits come
-        // too often, `engine` takes over for a stretch of bytes, twice as
-        // long each time, and then the run is tried again (the files of a
-        // tree differ: small sources full of the run, then a bundle without).
+        // The other runs every match holds, tried in turn where the run's
+        // hits come too often (the first, "import", on sources full of it;
+        // the next, "react", standing on few lines).
+        std::vector<LiteralFinder> later_runs;
+        std::size_t run_tried = 0;  // 0: `run`; i: later_runs[i - 1]
+        // The hits so far, and the bytes searched for them: where hits of
+        // every run come too often, `engine` takes over for a stretch of
+        // bytes, twice as long each time, and then the runs are tried again
+        // (the files of a tree differ: small sources full of a run, then a
+        // bundle without).
         std::size_t hits = 0, searched = 0;
         EngineWay engine;
         std::size_t engine_left = 0;  // bytes the engine searches before the run's next try
         std::size_t next_stretch = std::size_t{1} << 20;
         bool engine_answered = false;  // the last hit is the engine's, a match
         bool too_common() const;
+        const LiteralFinder& current_run() const { return run_tried == 0 ? *run : later_runs[run_tried - 1]; }
     };
     struct AlternativesWay {
         // Each alternative with its next match while the same buffer is searched onwards.
@@ -176,6 +189,8 @@ private:
     // test asks for it). Buffers are searched by the way.
     Regex line_;
     std::optional<LinearRegex> linear_line_;
+    // Literals joined by ".*": a few byte searches answer for the engines on a line.
+    std::optional<LiteralChain> chain_;
     RegexSearch engine_;
     // How the regex engine compiled it: watched (its searches ask whether to
     // give up) where the pattern may run away and the linear engine does not take it.

@@ -181,17 +181,6 @@ std::optional<std::vector<std::string>> chain_of(std::string_view p)
     return chain;
 }
 
-bool chain_matches(const std::vector<std::string>& chain, std::string_view line)
-{
-    std::size_t at = 0;
-    for (const std::string& literal : chain) {
-        const std::size_t found = line.find(literal, at);
-        if (found == std::string_view::npos) return false;
-        at = found + literal.size();
-    }
-    return true;
-}
-
 std::optional<std::vector<std::string>> case_variants_of(std::string_view pattern)
 {
     const auto alternatives = top_level_alternatives(pattern);

@@ -28,11 +28,9 @@ std::optional<std::string> literal_of(std::string_view pattern);
 // The plain literals (as literal_of) of a pattern that is nothing but such
 // literals joined by ".*" (or ".*?"), at least two of them, each perhaps
 // empty: a line holds a match where it holds them in order, each after the
-// one before, since "." stands for any byte of a line. Nullopt otherwise.
+// one before, since "." stands for any byte of a line (LiteralChain finds
+// them so). Nullopt otherwise.
 std::optional<std::vector<std::string>> chain_of(std::string_view pattern);
-
-// Whether `line` holds the chain's literals in order, each after the one before.
-bool chain_matches(const std::vector<std::string>& chain, std::string_view line);
 
 // The bytes of each alternative of a pattern whose 2 to 4 top-level
 // alternatives are all plain literals, the same but for the case of ASCII

@@ -18,24 +18,35 @@ constexpr int uncommon = 51;
 // capital, a digit, most punctuation): the lines it stands in are few.
 constexpr int rare = 30;
 
-// The run, of those that every match holds, whose rarest byte is the rarest
-// (the longer of two alike), where it is rare enough to be worth finding
-// first; empty where none is.
-std::string rarest_run(const std::vector<std::string>& runs, bool ignore_case)
+// The runs, of those that every match holds, whose rarest byte is rare
+// enough to be worth finding first, the rarest first (of two alike, the
+// longer); then those of four bytes or more that are not, the same way.
+std::vector<std::string> runs_by_rarity(const std::vector<std::string>& runs, bool ignore_case)
 {
-    const std::string* best = nullptr;
-    int best_rarity = 0;
+    struct Run {
+        int rarity;
+        const std::string* bytes;
+    };
+    std::vector<Run> rare_enough, others;
     for (const std::string& run : runs) {
         int rarity = 100;
         for (const char c : run) rarity = std::min(rarity, commonness(static_cast<unsigned char>(c), ignore_case));
-        // A run of common letters alone (" the ") stands too often to help.
-        if (!(rarity <= rare || (rarity <= uncommon && run.size() >= min_prefix))) continue;
-        if (!best || rarity < best_rarity || (rarity == best_rarity && run.size() > best->size())) {
-            best = &run;
-            best_rarity = rarity;
-        }
+        // A run of common letters alone (" the ") stands too often to help first.
+        if (rarity <= rare || (rarity <= uncommon && run.size() >= min_prefix))
+            rare_enough.push_back({rarity, &run});
+        else if (run.size() >= 4)
+            others.push_back({rarity, &run});
     }
-    return best ? *best : std::string();
+    const auto rarer = [](const Run& a, const Run& b) {
+        return a.rarity < b.rarity || (a.rarity == b.rarity && a.bytes->size() > b.bytes->size());
+    };
+    std::stable_sort(rare_enough.begin(), rare_enough.end(), rarer);
+    std::stable_sort(others.begin(), others.end(), rarer);
+    std::vector<std::string> ordered;
+    if (rare_enough.empty()) return ordered;  // none is worth finding first
+    for (const auto* group : {&rare_enough, &others})
+        for (const Run& run : *group) ordered.push_back(*run.bytes);
+    return ordered;
 }
 
 }  // namespace
@@ -57,7 +68,10 @@ PatternFacts facts_of(const PatternReading& reading, bool ignore_case, EngineFac
     if (const auto first = reading.first_byte;
         first && *first > ' ' && *first < 0x80 && commonness(*first, as_written) == 0)
         facts.rare_first = first;
-    facts.required = rarest_run(reading.required_runs, ignore_case);
+    if (auto runs = runs_by_rarity(reading.required_runs, ignore_case); !runs.empty()) {
+        facts.required = std::move(runs.front());
+        facts.later_required.assign(std::make_move_iterator(runs.begin() + 1), std::make_move_iterator(runs.end()));
+    }
     const std::size_t alternatives = reading.alternatives.size();
     facts.alternatives = alternatives >= 2 && alternatives <= 4 && !engines.first_code_unit;
     return facts;

@@ -29,7 +29,10 @@ struct PatternFacts {
     const std::vector<std::string>* case_variants = nullptr;
     std::optional<unsigned char> rare_first{};  // every match starts with this byte, a rare one
     std::string required{};                     // the rarest of the runs every match holds, where rare enough
-    bool alternatives = false;                  // 2 to 4 alternatives, searched each alone, no first code unit known
+    // The other runs every match holds that are long or rare enough to be
+    // worth a try, rarest first: for when `required` turns out common.
+    std::vector<std::string> later_required{};
+    bool alternatives = false;  // 2 to 4 alternatives, searched each alone, no first code unit known
 };
 
 // The facts of a pattern read (and compiled) with `ignore_case`.
