@@ -262,6 +262,9 @@ Expected<std::optional<Span>> Matcher::find_by(RequiredWay& way, const char* dat
         way.next_stretch *= 2;
         return find_by_engine(way, data, n, offset);
     }
+    // Only the bytes searched lately count: files without the run (a tree's
+    // logs, its source maps) do not hide the sources full of it after them.
+    if (way.searched >= RequiredWay::counted_bytes) way.hits = way.searched = 0;
     return hit;
 }
 

@@ -120,6 +120,7 @@ private:
         // (the files of a tree differ: small sources full of a run, then a
         // bundle without).
         std::size_t hits = 0, searched = 0;
+        static constexpr std::size_t counted_bytes = 64 << 10;  // searched, before the count starts again
         EngineWay engine;
         std::size_t engine_left = 0;  // bytes the engine searches before the run's next try
         std::size_t next_stretch = std::size_t{1} << 20;
