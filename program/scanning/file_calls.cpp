@@ -85,6 +85,18 @@ std::string_view folder_of(std::string_view path)
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
 }
 
+// Opens `path` as a new file from `opener`, closing the one before first.
+Expected<std::size_t> open_file(std::unique_ptr<FileSource>& file, const std::string& path, const FileOpener& opener)
+{
+    file.reset();
+    file = opener();
+    if (auto opened = file->open(path); !opened) {
+        file.reset();
+        return opened.error();
+    }
+    return std::size_t{0};
+}
+
 template <typename Ready>
 bool spin_until(Ready ready, FileCalls::Clock::time_point until)
 {
@@ -201,7 +213,8 @@ bool FileCalls::idle() const
     return !waiting_ && worker_->state.load(std::memory_order_acquire) != Worker::called;
 }
 
-void FileCalls::make_here(const Call& call, bool forgotten)
+template <typename Here>
+void FileCalls::make_here(const Here& call, bool forgotten)
 {
     try {
         answered_here_.emplace(call(worker_->file));
@@ -231,31 +244,26 @@ bool FileCalls::looked_ahead(const std::string& path, Clock::time_point until)
     return probe_ && probe_->found(folder, until).has_value();
 }
 
-bool FileCalls::on_local_device(const std::string& folder)
+bool FileCalls::on_local_device(std::string_view folder)
 {
     if (!local_device_ || !probe_) return false;
-    const auto found = probe_->found(folder);
+    const auto found = probe_->found(std::string(folder));
     return found && *found == local_device_;
 }
 
 void FileCalls::open(std::string path)
 {
-    std::string folder(folder_of(path));
-    Call call = [path = std::move(path), opener = opener_](std::unique_ptr<FileSource>& file) -> Expected<std::size_t> {
-        file.reset();  // the file before is closed first
-        file = opener();
-        if (auto opened = file->open(path); !opened) {
-            file.reset();
-            return opened.error();
-        }
-        return std::size_t{0};
-    };
+    const std::string_view folder = folder_of(path);
     const bool here = idle() && ((!local_folder_.empty() && folder == local_folder_) || on_local_device(folder));
-    opening_folder_ = std::move(folder);
-    if (here)
-        make_here(call, false);
-    else
-        start(std::move(call), false);
+    opening_ = true;
+    opening_folder_.assign(folder);  // into the room of the folder before
+    if (here) {
+        make_here([&](std::unique_ptr<FileSource>& file) { return open_file(file, path, opener_); }, false);
+        return;
+    }
+    start([path = std::move(path),
+           opener = opener_](std::unique_ptr<FileSource>& file) { return open_file(file, path, opener); },
+          false);
 }
 
 void FileCalls::read(char* into, std::size_t n)
@@ -307,9 +315,12 @@ std::optional<Expected<std::size_t>> FileCalls::answer(const Until& until)
     }
     waiting_ = false;
     // An open's answer says whether the next file of its folder may be opened here.
-    if (auto folder = std::exchange(opening_folder_, std::nullopt)) {
+    if (std::exchange(opening_, false)) {
         const bool local = answer && *answer && worker_->file && worker_->file->on_local_disk();
-        local_folder_ = local ? std::move(*folder) : std::string();
+        if (local)
+            local_folder_.assign(opening_folder_);
+        else
+            local_folder_.clear();
         if (local) {
             if (auto device = worker_->file->device()) local_device_ = device;
         }
@@ -327,7 +338,7 @@ void FileCalls::give_up(std::shared_ptr<void> keep)
     worker_->changed.notify_all();
     thread_.detach();
     waiting_ = false;
-    opening_folder_.reset();
+    opening_ = false;
     new_worker();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "core/failure.h"
@@ -119,11 +120,12 @@ private:
     void start(Call call, bool forgotten);
     // Makes the call on this thread, where no call is under way; its answer
     // is taken as a started call's is.
-    void make_here(const Call& call, bool forgotten);
+    template <typename Here>
+    void make_here(const Here& call, bool forgotten);
     // No call under way: the file is this thread's.
     bool idle() const;
     // The folder, named ahead, was found on the device of a file on a local disk.
-    bool on_local_device(const std::string& folder);
+    bool on_local_device(std::string_view folder);
     void new_worker();
 
     FileOpener opener_;
@@ -131,7 +133,8 @@ private:
     std::thread thread_;
     bool waiting_ = false;
     std::optional<Expected<std::size_t>> answered_here_;  // the answer of a call made on this thread
-    std::optional<std::string> opening_folder_;           // the folder of the file whose open is under way
+    bool opening_ = false;                       // an open is under way: its answer says whether its folder is local
+    std::string opening_folder_;                 // the folder of the file it opens
     std::string local_folder_;                   // the folder of the last file opened, where it lies on a local disk
     std::optional<std::uint64_t> local_device_;  // the device of a file found on a local disk
     std::unique_ptr<FolderProbe> probe_;         // the folders named ahead, once one is

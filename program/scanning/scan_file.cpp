@@ -3,6 +3,7 @@
 // bytes as read, other patterns across a piece of decoded lines, or line by line.
 #include "scanning/scan_file.h"
 
+#include <optional>
 #include <utility>
 
 #include "scanning/file_entries.h"
@@ -205,10 +206,15 @@ private:
     bool crs_seen_ = false;  // the last piece had CRs: the next one likely has too
 };
 
+struct Scanner::FileRoom {
+    std::optional<FileScan> file;
+};
+
 Scanner::Scanner(std::string_view pattern, ScanOptions options, std::string_view punctuation)
     : prepared_(pattern, std::move(options), punctuation),
       reader_(prepared_.options.encoding, prepared_.options.read_bytes, prepared_.options.max_line_bytes,
-              prepared_.options.files)
+              prepared_.options.files),
+      room_(std::make_unique<FileRoom>())
 {
 }
 
@@ -219,21 +225,27 @@ Expected<void> Scanner::scan(const std::string& path, ResultList& results)
     begin(path, results);
     std::optional<Expected<void>> done;
     while (!done) done = file_->resume(Clock::time_point::max());  // until the file is done or its bound passes
-    file_.reset();
+    end_file();
     return std::move(*done);
 }
 
 void Scanner::begin(const std::string& path, ResultList& results)
 {
-    file_.reset();
-    file_ = std::make_unique<FileScan>(prepared_, reader_, clean_, line_, path, results);
+    end_file();
+    file_ = &room_->file.emplace(prepared_, reader_, clean_, line_, path, results);
 }
 
 std::optional<Expected<void>> Scanner::resume(Clock::duration slice)
 {
     auto done = file_->resume(prepared_.options.clock() + slice);
-    if (done) file_.reset();
+    if (done) end_file();
     return done;
+}
+
+void Scanner::end_file()
+{
+    room_->file.reset();
+    file_ = nullptr;
 }
 
 std::optional<std::size_t> Scanner::match_start(std::string_view line)

@@ -60,7 +60,12 @@ private:
     PreparedScan prepared_;
     LineReader reader_;
     ReadBuffer clean_, line_;  // a piece normalised; a line normalised
-    std::unique_ptr<FileScan> file_;
+    // The scan of the file begun, in room kept from file to file: a scan
+    // of many small files does not take and give back memory for each.
+    struct FileRoom;
+    std::unique_ptr<FileRoom> room_;
+    FileScan* file_ = nullptr;
+    void end_file();
 };
 
 }  // namespace program
