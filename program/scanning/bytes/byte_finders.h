@@ -1,5 +1,6 @@
 // The searches for known bytes that the matcher and the scan call: either of
-// two bytes, how common a byte is in text, and the literal finder built on them. Their vector work
+// two bytes, how common a byte is in text, the literal finder built on them
+// and a chain of literals found in order. Their vector work
 // is the loops of the kernel each is given. No regex engine here: this
 // folder, the scan's floor of bytes, includes core/ and the standard library only.
 #pragma once
