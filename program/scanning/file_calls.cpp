@@ -317,12 +317,11 @@ std::optional<Expected<std::size_t>> FileCalls::answer(const Until& until)
     // An open's answer says whether the next file of its folder may be opened here.
     if (std::exchange(opening_, false)) {
         const bool local = answer && *answer && worker_->file && worker_->file->on_local_disk();
-        if (local)
-            local_folder_.assign(opening_folder_);
-        else
-            local_folder_.clear();
         if (local) {
+            local_folder_.assign(opening_folder_);
             if (auto device = worker_->file->device()) local_device_ = device;
+        } else {
+            local_folder_.clear();
         }
     }
     return answer;
