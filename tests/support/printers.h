@@ -19,6 +19,7 @@ inline const char* kernel_name(Kernel kernel)
     case Kernel::bytewise: return "bytewise";
     case Kernel::sse2: return "SSE2";
     case Kernel::avx2: return "AVX2";
+    case Kernel::avx512: return "AVX-512";
     }
     return "?";
 }

@@ -1,5 +1,5 @@
 // Each kernel's table of loops: SSE2's built here for every x86-64, AVX2's
-// from the one file built for it.
+// and AVX-512's each from the one file built for it.
 #include "scanning/bytes/kernel_loops.h"
 
 #include "scanning/bytes/vector_loops.h"
@@ -21,6 +21,9 @@ const KernelLoops* kernel_loops(Kernel kernel)
 #endif
 #ifdef TILVO_HAVE_AVX2_KERNEL
     case Kernel::avx2: return &avx2_loops();
+#endif
+#ifdef TILVO_HAVE_AVX512_KERNEL
+    case Kernel::avx512: return &avx512_loops();
 #endif
     default: return nullptr;
     }

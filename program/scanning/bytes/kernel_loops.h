@@ -51,5 +51,9 @@ const KernelLoops* kernel_loops(Kernel kernel);
 // The AVX2 kernel's loops, from the one file built for AVX2.
 const KernelLoops& avx2_loops();
 #endif
+#ifdef TILVO_HAVE_AVX512_KERNEL
+// The AVX-512 kernel's loops, from the one file built for it.
+const KernelLoops& avx512_loops();
+#endif
 
 }  // namespace program

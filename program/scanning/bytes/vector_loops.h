@@ -24,7 +24,7 @@ std::size_t count_line_feeds_in(const char* p, std::size_t n, std::int64_t& coun
         // Up to 255 blocks per byte-wide tally, then summed.
         auto tally = V::zero();
         const std::size_t blocks = std::min<std::size_t>((n - i) / V::bytes, 255);
-        for (std::size_t b = 0; b < blocks; ++b, i += V::bytes) tally = V::sub(tally, V::eq(V::load(p + i), lf));
+        for (std::size_t b = 0; b < blocks; ++b, i += V::bytes) tally = V::count(tally, V::eq(V::load(p + i), lf));
         count += V::sum_bytes(tally);
     }
     return i;
@@ -34,13 +34,14 @@ template <typename V>
 std::size_t find_either_in(const char* p, std::size_t n, unsigned char a, unsigned char b)
 {
     const auto va = V::splat(a), vb = V::splat(b);
-    const auto either = [&](auto v) { return V::mask(V::or_(V::eq(v, va), V::eq(v, vb))); };
+    const auto either = [&](auto v) { return V::or_(V::eq(v, va), V::eq(v, vb)); };
     std::size_t i = 0;
-    // Two vectors a round.
+    // Two vectors a round, one look at both.
     for (; i + 2 * V::bytes <= n; i += 2 * V::bytes) {
-        const std::uint64_t mask = either(V::load(p + i)) | std::uint64_t{either(V::load(p + i + V::bytes))}
-                                                                << V::bytes;
-        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+        const auto first = either(V::load(p + i)), second = either(V::load(p + i + V::bytes));
+        if (!V::any(V::or_(first, second))) continue;
+        if (const auto mask = V::mask(first); mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+        return i + V::bytes + static_cast<std::size_t>(std::countr_zero(V::mask(second)));
     }
     return i;
 }
@@ -56,8 +57,7 @@ std::size_t skip_to_pair_in(const char* p, std::size_t n, const BytePair& pair)
         const auto x = V::load(p + i + pair.r1);
         const auto y = V::load(p + i + pair.r2);
         const auto both = V::and_(V::or_(V::eq(x, a), V::eq(x, A)), V::or_(V::eq(y, b), V::eq(y, B)));
-        if (const std::uint32_t mask = V::mask(both); mask != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(mask));
+        if (const auto mask = V::mask(both); mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
     }
     return i;
 }
@@ -78,21 +78,23 @@ std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, C
     constexpr std::size_t width = vectors * V::bytes;
     // When pairing, each round also looks at the byte after its own.
     constexpr std::size_t reach = Check == CrCheck::pairing ? width + 1 : width;
-    // A round adds at most `vectors` to each byte of the tally, which is summed before it can overflow.
-    constexpr int rounds_per_tally = 255 / vectors;
+    // A round adds at most `vectors` to each byte of the tally, which is
+    // summed before it can overflow, and a group spans no more than 8 KiB.
+    constexpr int rounds_per_tally = std::min<int>(255 / vectors, 8192 / width);
     const auto lf = V::splat('\n');
     const auto cr = V::splat('\r');
     const auto watch_a = V::splat(watch.a), watch_b = V::splat(watch.b);
-    // The watched bytes of a vector.
-    const auto watched = [&](auto v) {
-        if constexpr (Watch == Watching::two) return V::or_(V::eq(v, watch_a), V::eq(v, watch_b));
-        return V::eq(v, watch_a);
+    // Notes the watched bytes of a vector.
+    const auto see_watched = [&](auto seen, auto v) {
+        seen = V::see(seen, v, watch_a);
+        if constexpr (Watch == Watching::two) seen = V::see(seen, v, watch_b);
+        return seen;
     };
     for (bool more = true; more && i + reach <= n;) {
         const std::size_t group = i;
         auto tally = V::zero();
-        auto crs = V::zero(), lone = V::zero();  // CRs; CRs without an LF after them
-        auto seen = V::zero();                   // watched bytes
+        auto crs = V::seen_none(), lone = V::seen_none();  // CRs; CRs without an LF after them
+        auto seen = V::seen_none();                        // watched bytes
         for (int round = 0; round < rounds_per_tally && i + reach <= n; ++round, i += width) {
             const auto a = V::load(p + i);
             const auto b = V::load(p + i + V::bytes);
@@ -102,24 +104,24 @@ std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, C
                 more = false;
                 break;
             }
-            tally = V::sub(V::sub(tally, V::eq(a, lf)), V::eq(b, lf));
-            tally = V::sub(V::sub(tally, V::eq(c, lf)), V::eq(d, lf));
+            tally = V::count(V::count(tally, V::eq(a, lf)), V::eq(b, lf));
+            tally = V::count(V::count(tally, V::eq(c, lf)), V::eq(d, lf));
             if constexpr (Watch != Watching::none)
-                seen = V::or_(seen, V::or_(V::or_(watched(a), watched(b)), V::or_(watched(c), watched(d))));
-            const auto a_cr = V::eq(a, cr), b_cr = V::eq(b, cr), c_cr = V::eq(c, cr), d_cr = V::eq(d, cr);
-            crs = V::or_(crs, V::or_(V::or_(a_cr, b_cr), V::or_(c_cr, d_cr)));
+                seen = see_watched(see_watched(see_watched(see_watched(seen, a), b), c), d);
+            crs = V::see(V::see(V::see(V::see(crs, a, cr), b, cr), c, cr), d, cr);
             if constexpr (Check == CrCheck::pairing) {
-                const auto lone_in = [&](auto at_cr, std::size_t at) {
-                    return V::andnot(V::eq(V::load(p + i + at + 1), lf), at_cr);
+                // A CR is lone unless an LF stands in the next byte.
+                const auto see_lone = [&](auto seen_lone, auto v, std::size_t at) {
+                    return V::see_unless(seen_lone, v, cr, V::eq(V::load(p + i + at + 1), lf));
                 };
-                lone = V::or_(lone, V::or_(V::or_(lone_in(a_cr, 0), lone_in(b_cr, V::bytes)),
-                                           V::or_(lone_in(c_cr, 2 * V::bytes), lone_in(d_cr, 3 * V::bytes))));
+                lone =
+                    see_lone(see_lone(see_lone(see_lone(lone, a, 0), b, V::bytes), c, 2 * V::bytes), d, 3 * V::bytes);
             }
         }
-        checked.carriage_returns |= V::any_high(crs);
-        checked.lone_carriage_return |= V::any_high(lone);
+        checked.carriage_returns |= V::any_seen(crs);
+        checked.lone_carriage_return |= V::any_seen(lone);
         checked.line_feeds += V::sum_bytes(tally);
-        if (Watch != Watching::none && V::any_high(seen)) checked.watched(group, i);
+        if (Watch != Watching::none && V::any_seen(seen)) checked.watched(group, i);
         checked.mark(i);
     }
     return i;
@@ -145,16 +147,16 @@ void keep_blocks_in(const unsigned char* in, std::size_t n, unsigned char* out, 
     while (i + 2 * V::bytes <= n) {
         const auto v = V::load(in + i);
         if (V::any_high(v)) break;  // not ASCII
-        auto dropped = V::zero();
+        auto dropped = V::none();
         for (std::size_t r = 0; r < ranges.size(); ++r)
             dropped = V::or_(dropped, V::andnot(V::gt(v, past_last[r]), V::gt(v, after_first[r])));
         // The CR of a CR LF is deleted like punctuation; a lone CR is left to the caller.
-        const std::uint32_t crs = V::mask(V::eq(v, cr));
+        const auto crs = V::mask(V::eq(v, cr));
         bool lone_cr = false;
-        for (std::uint32_t rest = crs; rest != 0; rest &= rest - 1)
+        for (auto rest = crs; rest != 0; rest &= rest - 1)
             lone_cr |= in[i + static_cast<std::size_t>(std::countr_zero(rest)) + 1] != '\n';
         if (lone_cr) break;
-        std::uint32_t mask = V::mask(dropped) | crs;
+        auto mask = V::mask(dropped) | crs;
         V::store(out + j, v);
         std::size_t closed = 0;
         for (; mask != 0; mask &= mask - 1, ++closed) {
