@@ -9,7 +9,18 @@ namespace program {
 
 const KernelLoops& avx512_loops()
 {
-    static constexpr KernelLoops loops = loops_of<Avx512>();
+    // The finders keep AVX2's 32 bytes: they stop at each hit, and on text
+    // without one they ask at every round whether either vector's mask has a
+    // bit set, which costs the wider vectors more than they save (a search
+    // for either case of a letter in 22 MB of prose: 0.62 ms against 0.47;
+    // a pair of quotes in JSON: 0.75 against 0.66).
+    static constexpr KernelLoops loops = [] {
+        KernelLoops wide = loops_of<Avx512>();
+        constexpr KernelLoops narrow = loops_of<Avx2>();
+        wide.find_either = narrow.find_either;
+        wide.skip_to_pair = narrow.skip_to_pair;
+        return wide;
+    }();
     return loops;
 }
 
