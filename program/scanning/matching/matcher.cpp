@@ -109,15 +109,16 @@ std::optional<Matcher::Way> Matcher::build_way(BufferSearch search, const Patter
     }
     case BufferSearch::required: {
         if (!facts.required.empty()) {
-            std::vector<LiteralFinder> later;
-            for (const std::string& run : facts.later_required) later.emplace_back(run, ignore_case);
-            return RequiredWay(LiteralFinder(facts.required, ignore_case), std::move(later), nullptr, engines.take());
+            std::vector<LiteralFinder> runs;
+            runs.emplace_back(facts.required, ignore_case);
+            for (const std::string& run : facts.later_required) runs.emplace_back(run, ignore_case);
+            return RequiredWay(std::move(runs), nullptr, engines.take());
         }
         // The group's literals, searched the fastest way they allow; their
         // hits must be matches of the group, not candidates again.
         auto group = Matcher::make(facts.reading.required_group, ignore_case, limits);
         if (!group || !group->buffer_safe() || group->buffer_search() == BufferSearch::required) return std::nullopt;
-        return RequiredWay(std::nullopt, {}, std::make_unique<Matcher>(std::move(*group)), engines.take());
+        return RequiredWay({}, std::make_unique<Matcher>(std::move(*group)), engines.take());
     }
     case BufferSearch::alternatives: {
         AlternativesWay way;
@@ -176,7 +177,7 @@ std::optional<WatchedBytes> Matcher::watched_bytes() const
     if (const auto* literal = way_as<LiteralWay>()) return literal->finder.watched_bytes();
     if (const auto* prefix = way_as<PrefixWay>()) return prefix->finder.watched_bytes();
     if (const auto* required = way_as<RequiredWay>())
-        return required->run ? required->current_run().watched_bytes() : required->group->watched_bytes();
+        return required->group ? required->group->watched_bytes() : required->current_run().watched_bytes();
     return std::nullopt;
 }
 
@@ -240,12 +241,12 @@ Expected<std::optional<Span>> Matcher::find_by(RequiredWay& way, const char* dat
     if (way.engine_left > 0) return find_by_engine(way, data, n, offset);
     way.engine_answered = false;
     std::optional<Span> hit;
-    if (way.run) {
-        hit = way.current_run().find(data, n, offset);
-    } else {
+    if (way.group) {
         auto found = way.group->find_in_buffer(data, n, offset);
         if (!found) return found.error();
         hit = *found;
+    } else {
+        hit = way.current_run().find(data, n, offset);
     }
     way.searched += (hit ? hit->start : n) - offset;
     if (hit) ++way.hits;
@@ -253,7 +254,7 @@ Expected<std::optional<Span>> Matcher::find_by(RequiredWay& way, const char* dat
     // every run has been, the engine takes the next stretch.
     if (way.too_common()) {
         way.hits = way.searched = 0;
-        if (way.run && way.run_tried < way.later_runs.size()) {
+        if (way.run_tried + 1 < way.runs.size()) {
             ++way.run_tried;
             return find_by(way, data, n, offset);
         }

@@ -100,20 +100,18 @@ private:
         Regex anchored;        // the pattern, tried where the prefix stands
     };
     struct RequiredWay {
-        RequiredWay(std::optional<LiteralFinder> run, std::vector<LiteralFinder> later_runs,
-                    std::unique_ptr<Matcher> group, EngineWay engine)
-            : run(std::move(run)), group(std::move(group)), later_runs(std::move(later_runs)), engine(std::move(engine))
+        RequiredWay(std::vector<LiteralFinder> runs, std::unique_ptr<Matcher> group, EngineWay engine)
+            : runs(std::move(runs)), group(std::move(group)), engine(std::move(engine))
         {
         }
 
-        // The run that every match holds, or a matcher of the group's literals.
-        std::optional<LiteralFinder> run;
+        // The runs that every match holds, rarest first, each tried in turn
+        // where the one before it is found too often (the first, "import", on
+        // sources full of it; the next, "react", standing on few lines); or,
+        // with none, a matcher of the group's literals.
+        std::vector<LiteralFinder> runs;
         std::unique_ptr<Matcher> group;
-        // The other runs every match holds, tried in turn where the run's
-        // hits come too often (the first, "import", on sources full of it;
-        // the next, "react", standing on few lines).
-        std::vector<LiteralFinder> later_runs;
-        std::size_t run_tried = 0;  // 0: `run`; i: later_runs[i - 1]
+        std::size_t run_tried = 0;  // the run searched now
         // The hits so far, and the bytes searched for them: where hits of
         // every run come too often, `engine` takes over for a stretch of
         // bytes, twice as long each time, and then the runs are tried again
@@ -126,7 +124,7 @@ private:
         std::size_t next_stretch = std::size_t{1} << 20;
         bool engine_answered = false;  // the last hit is the engine's, a match
         bool too_common() const;
-        const LiteralFinder& current_run() const { return run_tried == 0 ? *run : later_runs[run_tried - 1]; }
+        const LiteralFinder& current_run() const { return runs[run_tried]; }
     };
     struct AlternativesWay {
         // Each alternative with its next match while the same buffer is searched onwards.
