@@ -118,7 +118,9 @@ std::optional<Span> LiteralFinder::find(const char* data, std::size_t n, std::si
                                            : find_either(data + from, limit - from, lower_, upper_, kernel_);
         if (!hit) return std::nullopt;
         const std::size_t candidate = static_cast<std::size_t>(hit - data) - rare_;
-        if (matches_at(data + candidate)) return Span{candidate, candidate + length};
+        // A lone byte is its own rarest: finding it (in either case when folding) is the match.
+        if ((length == 1 && variants_.empty()) || matches_at(data + candidate))
+            return Span{candidate, candidate + length};
         ++false_starts;
         from = static_cast<std::size_t>(hit - data) + 1;
     }
