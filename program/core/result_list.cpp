@@ -16,6 +16,11 @@ ResultList::ResultList(const std::vector<ResultEntry>& entries)
 void ResultList::append(std::string_view path, std::int64_t number, std::string_view line)
 {
     if (files_.empty() || files_.back().path != path) files_.push_back({std::string(path), size_});
+    append_to_last_file(number, line);
+}
+
+void ResultList::append_to_last_file(std::int64_t number, std::string_view line)
+{
     if (blocks_.empty() || line.size() > blocks_.back().memory.size() - blocks_.back().used) {
         const std::uint64_t base = blocks_.empty() ? 0 : blocks_.back().base + blocks_.back().memory.size();
         blocks_.push_back({new_block(line.size()), base, 0, size_});

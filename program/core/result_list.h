@@ -55,6 +55,9 @@ public:
     // Adds an entry after the last one. Entries of one path follow each
     // other, as the scan appends a file's matches before the next file's.
     void append(std::string_view path, std::int64_t number, std::string_view line);
+    // The same for the path of the last entry, which there must be: its
+    // path is not compared again.
+    void append_to_last_file(std::int64_t number, std::string_view line);
     // Takes back every entry from `n` on (a file that failed to decode).
     void truncate(std::size_t n);
     void clear();

@@ -31,7 +31,11 @@ public:
     // (not after its first entry, with one result per file).
     bool add(std::int64_t number, std::string_view line)
     {
-        results_.append(path_, number, line);
+        // After the file's first entry the list's last path is the file's.
+        if (results_.size() > first_)
+            results_.append_to_last_file(number, line);
+        else
+            results_.append(path_, number, line);
         return !one_;
     }
 

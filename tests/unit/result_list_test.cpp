@@ -28,6 +28,16 @@ TEST(ResultList, GivesBackTheTriplesInOrder)
     EXPECT_EQ(list.to_vector(), example);
     EXPECT_TRUE(list == example);
     EXPECT_TRUE(ResultList().empty());
+
+    // The entries after a file's first, appended to the last file, as a scan does.
+    ResultList scanned;
+    for (std::size_t i = 0; i < example.size(); ++i) {
+        if (i > 0 && example[i].path == example[i - 1].path)
+            scanned.append_to_last_file(example[i].number, example[i].line);
+        else
+            scanned.append(example[i].path, example[i].number, example[i].line);
+    }
+    EXPECT_EQ(scanned.to_vector(), example);
 }
 
 constexpr std::size_t small_blocks = 1 << 20;  // the system rounds this up to a few MiB at most
