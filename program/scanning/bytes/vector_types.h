@@ -15,15 +15,10 @@
 namespace program {
 namespace {  // each file that includes this has its own copy, built for its own processor
 
-// `N` bytes at a time (16, or 32 where the file is built for AVX2), compared
-// as signed bytes; what the loops use of them. A comparison answers with
-// `Bits`: here a vector, all ones in each byte where it holds.
+// `N` bytes, taken as signed bytes: moving them, and the vectors every kernel makes.
 template <std::size_t N>
-struct Vectors {
+struct VectorBytes {
     typedef signed char Vec __attribute__((vector_size(N)));
-    typedef unsigned char Unsigned __attribute__((vector_size(N)));
-    typedef long long Sums __attribute__((vector_size(N)));  // eight bytes' sums
-    using Bits = Vec;
     static constexpr std::size_t bytes = N;
 
     static Vec load(const void* p)
@@ -35,6 +30,18 @@ struct Vectors {
     static void store(void* p, Vec a) { std::memcpy(p, &a, N); }
     static Vec splat(unsigned char c) { return Vec{} + static_cast<signed char>(c); }
     static Vec zero() { return Vec{}; }
+};
+
+// `N` bytes at a time (16, or 32 where the file is built for AVX2), compared
+// as signed bytes; what the loops use of them. A comparison answers with
+// `Bits`: here a vector, all ones in each byte where it holds.
+template <std::size_t N>
+struct Vectors : VectorBytes<N> {
+    using typename VectorBytes<N>::Vec;
+    typedef unsigned char Unsigned __attribute__((vector_size(N)));
+    typedef long long Sums __attribute__((vector_size(N)));  // eight bytes' sums
+    using Bits = Vec;
+
     static Bits eq(Vec a, Vec b) { return a == b; }
     static Bits gt(Vec a, Vec b) { return a > b; }
     static Bits none() { return Vec{}; }
@@ -89,20 +96,9 @@ using Avx2 = Vectors<32>;
 // 64 bytes at a time with AVX-512's byte instructions. A comparison answers
 // in a mask register, a bit a byte, and a tally counts under a mask: no
 // vector of all ones is made for either.
-struct Avx512 {
-    typedef signed char Vec __attribute__((vector_size(64)));
+struct Avx512 : VectorBytes<64> {
     using Bits = std::uint64_t;
-    static constexpr std::size_t bytes = 64;
 
-    static Vec load(const void* p)
-    {
-        Vec v;
-        std::memcpy(&v, p, bytes);
-        return v;
-    }
-    static void store(void* p, Vec a) { std::memcpy(p, &a, bytes); }
-    static Vec splat(unsigned char c) { return Vec{} + static_cast<signed char>(c); }
-    static Vec zero() { return Vec{}; }
     static Bits eq(Vec a, Vec b) { return _mm512_cmpeq_epi8_mask(__m512i(a), __m512i(b)); }
     static Bits gt(Vec a, Vec b) { return _mm512_cmpgt_epi8_mask(__m512i(a), __m512i(b)); }
     static Bits none() { return 0; }
