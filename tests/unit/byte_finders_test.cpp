@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <random>
 #include <string>
@@ -128,36 +129,50 @@ TEST(ByteFinders, LiteralFinderFindsWhatAPlainSearchFinds)
 
 // Where the literal's rarest byte is common after all (a source map's
 // capitals), the search turns to the pair of its rarest bytes part of the
-// way through: the same first match as a plain search, wherever the match
-// stands against the turn (planted at each place of the first stretch, and
-// at random), and none where there is none.
+// way through, and where that pair is as common (JSON's quotes), to the pair
+// rarest in the text ahead: the same first match as a plain search, wherever
+// the match stands against the turns (planted at each place of the first
+// stretch, and at random), and none where there is none; in either case of
+// its letters where it folds them.
 TEST(ByteFinders, LiteralFinderWhoseRareByteIsCommonFindsWhatAPlainSearchFinds)
 {
     std::mt19937 random(17);
-    std::string map;
+    std::string map, json;
     while (map.size() < 3000) map += "AAAA,SAAS,CAAC;AACA,SAAS;";
-    auto check = [](const LiteralFinder& finder, const std::string& literal, const std::string& buffer,
-                    std::size_t offset, Kernel kernel) {
-        const std::size_t at = std::string_view(buffer).find(literal, offset);
+    while (json.size() < 3000) json += R"({"name":"item1","kind":"Colour"},)";
+    const auto lowered = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    auto check = [&](const LiteralFinder& finder, const std::string& literal, bool fold, const std::string& buffer,
+                     std::size_t offset, Kernel kernel) {
+        const std::size_t at = fold ? std::string_view(lowered(buffer)).find(lowered(literal), offset)
+                                    : std::string_view(buffer).find(literal, offset);
         const std::optional<Span> want =
             at == std::string_view::npos ? std::nullopt : std::optional(Span{at, at + literal.size()});
         ASSERT_EQ(finder.find(buffer.data(), buffer.size(), offset), want)
             << "'" << literal << "' from " << offset << " in " << buffer.size() << " bytes, " << kernel_name(kernel);
     };
-    for (const std::string literal : {"useState", "SAASx", "S;", "CAAS"}) {
+    const struct {
+        const std::string& text;
+        std::string literal;
+        bool fold;
+    } cases[] = {{map, "useState", false},    {map, "SAASx", false},      {map, "S;", false},      {map, "CAAS", false},
+                 {json, "\"colour\"", false}, {json, "\"colour\"", true}, {json, "\"kind\"", true}};
+    for (const auto& [text, literal, fold] : cases) {
         for (const Kernel kernel : available_kernels()) {
-            const LiteralFinder finder(literal, false, {}, kernel);
+            const LiteralFinder finder(literal, fold, {}, kernel);
             for (std::size_t planted = 0; planted < 600; ++planted) {
-                std::string buffer = map;
+                std::string buffer = text;
                 buffer.insert(planted, literal);
-                check(finder, literal, buffer, 0, kernel);
+                check(finder, literal, fold, buffer, 0, kernel);
             }
             for (int round = 0; round < 200; ++round) {
-                std::string buffer = map.substr(0, std::uniform_int_distribution<std::size_t>(0, map.size())(random));
+                std::string buffer = text.substr(0, std::uniform_int_distribution<std::size_t>(0, text.size())(random));
                 if (std::bernoulli_distribution(0.5)(random))
                     buffer.insert(std::uniform_int_distribution<std::size_t>(0, buffer.size())(random), literal);
                 for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, buffer.size() / 3, buffer.size()})
-                    check(finder, literal, buffer, offset, kernel);
+                    check(finder, literal, fold, buffer, offset, kernel);
             }
         }
     }

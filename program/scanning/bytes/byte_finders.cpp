@@ -3,6 +3,7 @@
 #include "scanning/bytes/byte_finders.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "scanning/bytes/kernel_loops.h"
@@ -39,6 +40,39 @@ std::size_t skip_to_pair(Kernel kernel, const char* p, std::size_t n, const Byte
 {
     const KernelLoops* loops = kernel_loops(kernel);
     return loops ? loops->skip_to_pair(p, n, pair) : 0;
+}
+
+// The pair of places in `literal` whose bytes (in either case when folding)
+// stand least often in p[0, n); between equals, those of `pair` first.
+BytePair rarest_pair_in(std::string_view literal, bool fold, const BytePair& pair, const char* p, std::size_t n)
+{
+    const auto byte_at = [&](std::size_t at) {
+        const auto c = static_cast<unsigned char>(literal[at]);
+        return fold ? ascii_lower(c) : c;
+    };
+    std::array<std::size_t, 256> counts{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        ++counts[fold ? ascii_lower(c) : c];
+    }
+    const auto count_at = [&](std::size_t at) { return counts[byte_at(at)]; };
+    std::size_t first = pair.r1, second = pair.r2;
+    if (count_at(second) < count_at(first)) std::swap(first, second);
+    for (std::size_t at = 0; at < literal.size(); ++at) {
+        if (at == first || at == second) continue;
+        if (count_at(at) < count_at(first)) {
+            second = first;
+            first = at;
+        } else if (count_at(at) < count_at(second)) {
+            second = at;
+        }
+    }
+    const auto lower = [&](std::size_t at) { return byte_at(at); };
+    const auto upper = [&](std::size_t at) {
+        const auto c = static_cast<unsigned char>(literal[at]);
+        return fold ? ascii_upper(c) : c;
+    };
+    return BytePair{first, lower(first), upper(first), second, lower(second), upper(second)};
 }
 
 // Whether p holds `bytes`, with ASCII letters of either case when folding.
@@ -130,11 +164,21 @@ std::optional<Span> LiteralFinder::find(const char* data, std::size_t n, std::si
 std::optional<Span> LiteralFinder::find_by_pair(const char* data, std::size_t n, std::size_t offset) const
 {
     const std::size_t last = n - bytes_.size();  // the last place a match may start
-    const BytePair pair{rare_, lower_, upper_, rare2_, lower2_, upper2_};
+    BytePair pair{rare_, lower_, upper_, rare2_, lower2_, upper2_};
+    std::size_t false_starts = 0;
+    bool chosen_here = false;  // the pair has been chosen again by the text itself
     for (std::size_t at = offset; at <= last; ++at) {
         at += skip_to_pair(kernel_, data + at, n - at, pair);
         if (at > last) break;
         if (matches_at(data + at)) return Span{at, at + bytes_.size()};
+        // Bytes rare in prose may be everywhere in this text (the quotes of
+        // JSON): once the pair lets through as many false starts as the
+        // single byte would, the two bytes rarest in the next few kilobytes are taken.
+        if (!chosen_here && ++false_starts >= false_starts_before_pair &&
+            (at - offset) / false_starts < bytes_per_false_start) {
+            chosen_here = true;
+            pair = rarest_pair_in(bytes_, fold_, pair, data + at, std::min(n - at, pair_sample_bytes));
+        }
     }
     return std::nullopt;
 }

@@ -48,6 +48,8 @@ private:
     // pair's vector search passes over in the time one false start costs.
     static constexpr std::size_t false_starts_before_pair = 16;
     static constexpr std::size_t bytes_per_false_start = 256;
+    // Where the pair does no better, the bytes of this much text ahead choose another.
+    static constexpr std::size_t pair_sample_bytes = 4096;
 
     // Whether p holds the bytes, or one of the variants.
     bool matches_at(const char* p) const;
