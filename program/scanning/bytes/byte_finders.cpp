@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "scanning/bytes/kernel_loops.h"
 
@@ -20,18 +22,42 @@ unsigned char ascii_upper(unsigned char c)
     return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
 }
 
-// Where the least common byte of `literal` stands (the last of equals),
-// leaving out the position `besides`.
-std::size_t rarest_byte(std::string_view literal, bool fold, std::size_t besides = std::string_view::npos)
+// Where the least common byte of `literal` stands by `common` (a byte's
+// count, or its rank), the last of equals, leaving out the position `besides`.
+template <typename Common>
+std::size_t rarest_byte(std::string_view literal, const Common& common, std::size_t besides = std::string_view::npos)
 {
     std::size_t rarest = std::string_view::npos;
     for (std::size_t i = 0; i < literal.size(); ++i) {
         if (i == besides) continue;
-        if (rarest == std::string_view::npos || commonness(static_cast<unsigned char>(literal[i]), fold) <=
-                                                    commonness(static_cast<unsigned char>(literal[rarest]), fold))
+        if (rarest == std::string_view::npos ||
+            common(static_cast<unsigned char>(literal[i])) <= common(static_cast<unsigned char>(literal[rarest])))
             rarest = i;
     }
     return rarest;
+}
+
+// The byte at `at` of `literal`, in each case it matches.
+std::pair<unsigned char, unsigned char> cases_at(std::string_view literal, std::size_t at, bool fold)
+{
+    const auto c = static_cast<unsigned char>(literal[at]);
+    return fold ? std::pair{ascii_lower(c), ascii_upper(c)} : std::pair{c, c};
+}
+
+// The pair of places in `literal` whose bytes (in either case when folding)
+// stand least often in p[0, n).
+BytePair rarest_pair_in(std::string_view literal, bool fold, const char* p, std::size_t n)
+{
+    std::array<std::size_t, 256> counts{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        ++counts[fold ? ascii_lower(c) : c];
+    }
+    const auto count = [&](unsigned char c) { return counts[fold ? ascii_lower(c) : c]; };
+    const std::size_t first = rarest_byte(literal, count), second = rarest_byte(literal, count, first);
+    const auto [c1, C1] = cases_at(literal, first, fold);
+    const auto [c2, C2] = cases_at(literal, second, fold);
+    return BytePair{first, c1, C1, second, c2, C2};
 }
 
 // The first start in p[0, n) where `pair` stands, or else the first the
@@ -40,39 +66,6 @@ std::size_t skip_to_pair(Kernel kernel, const char* p, std::size_t n, const Byte
 {
     const KernelLoops* loops = kernel_loops(kernel);
     return loops ? loops->skip_to_pair(p, n, pair) : 0;
-}
-
-// The pair of places in `literal` whose bytes (in either case when folding)
-// stand least often in p[0, n); between equals, those of `pair` first.
-BytePair rarest_pair_in(std::string_view literal, bool fold, const BytePair& pair, const char* p, std::size_t n)
-{
-    const auto byte_at = [&](std::size_t at) {
-        const auto c = static_cast<unsigned char>(literal[at]);
-        return fold ? ascii_lower(c) : c;
-    };
-    std::array<std::size_t, 256> counts{};
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        ++counts[fold ? ascii_lower(c) : c];
-    }
-    const auto count_at = [&](std::size_t at) { return counts[byte_at(at)]; };
-    std::size_t first = pair.r1, second = pair.r2;
-    if (count_at(second) < count_at(first)) std::swap(first, second);
-    for (std::size_t at = 0; at < literal.size(); ++at) {
-        if (at == first || at == second) continue;
-        if (count_at(at) < count_at(first)) {
-            second = first;
-            first = at;
-        } else if (count_at(at) < count_at(second)) {
-            second = at;
-        }
-    }
-    const auto lower = [&](std::size_t at) { return byte_at(at); };
-    const auto upper = [&](std::size_t at) {
-        const auto c = static_cast<unsigned char>(literal[at]);
-        return fold ? ascii_upper(c) : c;
-    };
-    return BytePair{first, lower(first), upper(first), second, lower(second), upper(second)};
 }
 
 // Whether p holds `bytes`, with ASCII letters of either case when folding.
@@ -109,17 +102,12 @@ const char* find_either(const char* p, std::size_t n, unsigned char a, unsigned 
 LiteralFinder::LiteralFinder(std::string bytes, bool fold, std::vector<std::string> variants, Kernel kernel)
     : bytes_(std::move(bytes)), variants_(std::move(variants)), kernel_(kernel), fold_(fold || !variants_.empty())
 {
-    // The byte at `at`, in each case it matches.
-    auto cases = [&](std::size_t at, unsigned char& lower, unsigned char& upper) {
-        const auto c = static_cast<unsigned char>(bytes_[at]);
-        lower = fold_ ? ascii_lower(c) : c;
-        upper = fold_ ? ascii_upper(c) : c;
-    };
-    rare_ = rarest_byte(bytes_, fold_);
-    cases(rare_, lower_, upper_);
+    const auto rank = [&](unsigned char c) { return commonness(c, fold_); };
+    rare_ = rarest_byte(bytes_, rank);
+    std::tie(lower_, upper_) = cases_at(bytes_, rare_, fold_);
     if (bytes_.size() > 1) {
-        rare2_ = rarest_byte(bytes_, fold_, rare_);
-        cases(rare2_, lower2_, upper2_);
+        rare2_ = rarest_byte(bytes_, rank, rare_);
+        std::tie(lower2_, upper2_) = cases_at(bytes_, rare2_, fold_);
     }
 }
 
@@ -177,7 +165,7 @@ std::optional<Span> LiteralFinder::find_by_pair(const char* data, std::size_t n,
         if (!chosen_here && ++false_starts >= false_starts_before_pair &&
             (at - offset) / false_starts < bytes_per_false_start) {
             chosen_here = true;
-            pair = rarest_pair_in(bytes_, fold_, pair, data + at, std::min(n - at, pair_sample_bytes));
+            pair = rarest_pair_in(bytes_, fold_, data + at, std::min(n - at, pair_sample_bytes));
         }
     }
     return std::nullopt;
