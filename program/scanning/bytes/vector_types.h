@@ -30,6 +30,18 @@ struct VectorBytes {
     static void store(void* p, Vec a) { std::memcpy(p, &a, N); }
     static Vec splat(unsigned char c) { return Vec{} + static_cast<signed char>(c); }
     static Vec zero() { return Vec{}; }
+    // The total of the eight-byte sums that a vector of N bytes holds (what
+    // the instruction set's sum of absolute differences gives).
+    template <typename Sums>
+    static std::int64_t total_of(const Sums& sums)
+    {
+        static_assert(sizeof(Sums) == N);
+        std::int64_t parts[N / 8];
+        std::memcpy(parts, &sums, N);
+        std::int64_t total = 0;
+        for (const std::int64_t part : parts) total += part;
+        return total;
+    }
 };
 
 // `N` bytes at a time (16, or 32 where the file is built for AVX2), compared
@@ -39,7 +51,6 @@ template <std::size_t N>
 struct Vectors : VectorBytes<N> {
     using typename VectorBytes<N>::Vec;
     typedef unsigned char Unsigned __attribute__((vector_size(N)));
-    typedef long long Sums __attribute__((vector_size(N)));  // eight bytes' sums
     using Bits = Vec;
 
     static Bits eq(Vec a, Vec b) { return a == b; }
@@ -74,16 +85,10 @@ struct Vectors : VectorBytes<N> {
     // instruction set, then the sums added.
     static std::int64_t sum_bytes(Vec a)
     {
-        Sums sums;
         if constexpr (N == 32)
-            sums = Sums(_mm256_sad_epu8(__m256i(a), _mm256_setzero_si256()));
+            return VectorBytes<N>::total_of(_mm256_sad_epu8(__m256i(a), _mm256_setzero_si256()));
         else
-            sums = Sums(_mm_sad_epu8(__m128i(a), _mm_setzero_si128()));
-        std::int64_t parts[N / 8];
-        std::memcpy(parts, &sums, N);
-        std::int64_t total = 0;
-        for (const std::int64_t part : parts) total += part;
-        return total;
+            return VectorBytes<N>::total_of(_mm_sad_epu8(__m128i(a), _mm_setzero_si128()));
     }
 };
 
@@ -128,15 +133,7 @@ struct Avx512 : VectorBytes<64> {
     static Bits mask(Bits a) { return a; }
     static bool any(Bits a) { return a != 0; }
     static bool any_high(Vec a) { return _mm512_movepi8_mask(__m512i(a)) != 0; }
-    static std::int64_t sum_bytes(Vec a)
-    {
-        const __m512i sums = _mm512_sad_epu8(__m512i(a), _mm512_setzero_si512());
-        std::int64_t parts[bytes / 8];
-        std::memcpy(parts, &sums, bytes);
-        std::int64_t total = 0;
-        for (const std::int64_t part : parts) total += part;
-        return total;
-    }
+    static std::int64_t sum_bytes(Vec a) { return total_of(_mm512_sad_epu8(__m512i(a), _mm512_setzero_si512())); }
 };
 #endif
 
