@@ -80,7 +80,9 @@ public:
     [[nodiscard]] Expected<std::size_t> read(char* into, std::size_t n);
     // The same where the system can give the bytes at once without waiting
     // on a device or a server: a file on a local disk whose next bytes are
-    // in the page cache (Linux); nullopt otherwise, nothing read.
+    // in the page cache (Linux); nullopt otherwise, nothing read. After a
+    // read short of n that reached the size the file had when it was
+    // opened, answers 0 without asking the system again.
     [[nodiscard]] std::optional<Expected<std::size_t>> read_if_ready(char* into, std::size_t n);
     // The open file lies on a local disk's file system (Linux), where opening
     // and closing a file beside it does not wait on a device or a server
@@ -94,6 +96,9 @@ private:
     int fd_ = -1;
     bool local_ = false;  // on a local disk's file system, where a read of cached bytes never waits
     std::uint64_t device_ = 0;
+    std::uint64_t size_at_open_ = 0;  // st_size when it was opened
+    std::uint64_t read_so_far_ = 0;
+    bool at_end_ = false;  // a short read has reached size_at_open_
 #endif
 };
 

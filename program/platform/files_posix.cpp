@@ -200,6 +200,9 @@ Expected<void> InputFile::open(const std::string& path, std::optional<std::uint6
     if (::fstat(fd_, &st) != 0) return Failure{std::strerror(errno)};
     if (!S_ISREG(st.st_mode)) return Failure{"not a regular file any more"};
     device_ = static_cast<std::uint64_t>(st.st_dev);
+    size_at_open_ = static_cast<std::uint64_t>(st.st_size);
+    read_so_far_ = 0;
+    at_end_ = false;
     local_ = device_ == local_device || lies_on_local_disk(fd_);
     // A local disk's file system reads a regular file alike with the flag
     // or without it; elsewhere (a share, FUSE) a read might fail for want
@@ -229,10 +232,18 @@ bool InputFile::on_local_disk() const
 std::optional<Expected<std::size_t>> InputFile::read_if_ready(char* into, std::size_t n)
 {
     if (!local_) return std::nullopt;
+    if (at_end_) return Expected<std::size_t>(std::size_t{0});
     iovec piece{into, n};
     for (;;) {
         const ssize_t got = ::preadv2(fd_, &piece, 1, -1, RWF_NOWAIT);  // at the file's offset, which it moves
-        if (got >= 0) return Expected<std::size_t>(static_cast<std::size_t>(got));
+        if (got >= 0) {
+            // A read short of what was asked that ends where the file ended
+            // when it was opened has reached its end: the read that would
+            // answer 0 is not made (a file that grew in between is read on).
+            read_so_far_ += static_cast<std::uint64_t>(got);
+            at_end_ = static_cast<std::size_t>(got) < n && read_so_far_ == size_at_open_;
+            return Expected<std::size_t>(static_cast<std::size_t>(got));
+        }
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return std::nullopt;
         return Expected<std::size_t>(Failure{std::strerror(errno)});
@@ -243,7 +254,10 @@ Expected<std::size_t> InputFile::read(char* into, std::size_t n)
 {
     for (;;) {
         const ssize_t got = ::read(fd_, into, n);
-        if (got >= 0) return static_cast<std::size_t>(got);
+        if (got >= 0) {
+            read_so_far_ += static_cast<std::uint64_t>(got);
+            return static_cast<std::size_t>(got);
+        }
         if (errno == EINTR) continue;
         return Failure{std::strerror(errno)};
     }
