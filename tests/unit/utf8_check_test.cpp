@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scanning/bytes/decode.h"
@@ -148,6 +149,102 @@ TEST(CheckText, AgreesWithAPlainLoopOnRandomTexts)
     ASSERT_TRUE(unwatched.has_value());
     EXPECT_EQ(unwatched->watched_from, 0u);
     EXPECT_EQ(unwatched->watched_to, 4u);
+}
+
+// Whether `s` is UTF-8 as RFC 3629 has it, a character at a time: the
+// plain check that the kernels' vector check of whole blocks must agree with.
+bool plain_utf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t length = c < 0x80                 ? 1
+                                   : c >= 0xc2 && c <= 0xdf ? 2
+                                   : c >= 0xe0 && c <= 0xef ? 3
+                                   : c >= 0xf0 && c <= 0xf4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > s.size()) return false;
+        std::uint32_t code = length == 1 ? c : c & (0x7f >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xc0) != 0x80) return false;
+            code = code << 6 | (b & 0x3f);
+        }
+        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff)) ||
+            (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Random texts of ASCII runs and characters of every length (the first and
+// last code point of each), some with one sequence that is not UTF-8
+// (overlong, a surrogate, past U+10FFFF, a lead cut short, a continuation
+// alone) or ending inside a character, long enough to cross every kernel's
+// rounds: each kernel accepts exactly what the plain check accepts, and
+// counts the same line feeds.
+TEST(CheckText, Utf8AgreesWithAPlainCheckOnRandomTexts)
+{
+    const std::vector<std::string> characters{"\x7f",
+                                              "\xc2\x80",
+                                              "\xc3\xa9",
+                                              "\xdf\xbf",
+                                              "\xe0\xa0\x80",
+                                              "\xe2\x82\xac",
+                                              "\xed\x9f\xbf",
+                                              "\xee\x80\x80",
+                                              "\xef\xbf\xbf",
+                                              "\xf0\x90\x80\x80",
+                                              "\xf0\x9f\x98\x80",
+                                              "\xf3\xbf\xbf\xbf",
+                                              "\xf4\x8f\xbf\xbf"};
+    const std::vector<std::string> broken{
+        "\x80",         "\xbf",         "\xc0\x80",         "\xc1\xbf",         "\xe0\x80\x80",     "\xe0\x9f\xbf",
+        "\xed\xa0\x80", "\xed\xbf\xbf", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff",
+        "\xc3",         "\xe2\x82",     "\xf0\x9f\x98",     "\xc3\xa9\xa9",     "\xe2\x82\xac\x80"};
+    std::mt19937 random(20270104);
+    int rejected = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const std::size_t length = random() % 1500;
+        const bool dense = random() % 2 == 0;  // characters everywhere, or a few among ASCII runs
+        while (text.size() < length) {
+            if (dense || random() % 4 == 0)
+                text += characters[random() % characters.size()];
+            else
+                text += std::string(random() % 200, random() % 8 == 0 ? '\n' : 'a');
+        }
+        if (random() % 3 == 0) text.insert(random() % (text.size() + 1), broken[random() % broken.size()]);
+        if (random() % 8 == 0) text += characters[random() % characters.size()].substr(0, 1);
+        const bool valid = plain_utf8(text);
+        rejected += !valid;
+        for (const Kernel kernel : available_kernels()) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", " + kernel_name(kernel));
+            const auto got = check_bytes(text.data(), text.size(), random() % 2 == 0, kernel);
+            ASSERT_EQ(got.has_value(), valid);
+            if (valid) {
+                EXPECT_EQ(got->line_feeds, std::count(text.begin(), text.end(), '\n'));
+            }
+        }
+    }
+    EXPECT_GT(rejected, 500);  // the broken texts were not all mended by what came beside them
+    // A character cut short, or whole, at every place of a round, then
+    // rounds of ASCII: the cut is found where the next round holds no
+    // character to show it.
+    for (const Kernel kernel : available_kernels()) {
+        for (const std::string cut : {"\xc3", "\xe2\x82", "\xf0\x9f\x98"}) {
+            for (std::size_t pad = 0; pad < 2 * 4 * 64 + 2; ++pad) {
+                SCOPED_TRACE(std::string(kernel_name(kernel)) + ", after " + std::to_string(pad) + " bytes");
+                const std::string before(pad, 'a'), after(600, 'a');
+                const std::string cut_short = before + cut + after;
+                EXPECT_FALSE(check_bytes(cut_short.data(), cut_short.size(), false, kernel));
+                for (const char* last : {"\xa9", "\x80"}) {
+                    const std::string whole = before + cut + last + after;
+                    EXPECT_TRUE(check_bytes(whole.data(), whole.size(), false, kernel));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -30,11 +30,17 @@ struct KernelLoops {
     std::size_t (*find_either)(const char* p, std::size_t n, unsigned char a, unsigned char b);
     // The first start in p[0, n) where `pair` stands, or else the first it could not look at.
     std::size_t (*skip_to_pair)(const char* p, std::size_t n, const BytePair& pair);
-    // Whole blocks of ASCII from i: line feeds counted, CRs noted as `check`
-    // says, and where `watch`'s bytes stand; returns where it stopped (a
-    // block that is not all ASCII, or too near the end).
-    std::size_t (*ascii_blocks)(const unsigned char* p, std::size_t n, std::size_t i, CheckedBytes& checked,
-                                CrCheck check, const std::optional<WatchedBytes>& watch);
+    // Whole blocks of text from i, which starts a character: line feeds
+    // counted, CRs noted as `check` says, and where `watch`'s bytes stand;
+    // returns where it stopped (before a block that is not all ASCII, where
+    // the kernel does not check UTF-8 itself; before a character cut by the
+    // last block; or too near the end). Bytes that are not UTF-8 set
+    // checked.not_utf8.
+    std::size_t (*text_blocks)(const unsigned char* p, std::size_t n, std::size_t i, CheckedBytes& checked,
+                               CrCheck check, const std::optional<WatchedBytes>& watch);
+    // The bytes one round of text_blocks takes: after a round it refused,
+    // the caller steps over them bytewise before asking again.
+    std::size_t text_round_bytes;
     // Copies whole blocks of ASCII from in + i to out + j, leaving out the
     // bytes `drop` deletes and the CR of each CR LF, and moves i and j on.
     // Stops at a block that is not all ASCII or holds a lone CR, and too near

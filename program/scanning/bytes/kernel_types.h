@@ -65,6 +65,7 @@ struct CheckedBytes {
     std::int64_t line_feeds = 0;
     bool carriage_returns = false;      // any CR at all
     bool lone_carriage_return = false;  // a CR not followed by LF (it ends a line of its own)
+    bool not_utf8 = false;              // a vector loop met bytes that are not UTF-8
     // Every watched byte of the text stands in [watched_from, watched_to):
     // the whole text when none were watched, empty (from > to) when none
     // stands there. Found a vector block at a time, so it may reach further.

@@ -1,4 +1,4 @@
-// The UTF-8 check: whole blocks of ASCII through the chosen kernel's loop,
+// The UTF-8 check: whole blocks of text through the chosen kernel's loop,
 // every other byte or character one at a time.
 #include "scanning/bytes/utf8_check.h"
 
@@ -17,10 +17,18 @@ Expected<CheckedBytes> validate_and_count(const unsigned char* p, std::size_t n,
     const bool watch_characters = watch && (watch->a >= 0x80 || watch->b >= 0x80);
     const KernelLoops* loops = kernel_loops(kernel);
     std::size_t i = 0;
+    // After a round the block loop refused (one that is not all ASCII, or the
+    // end), bytewise up to its end or past its first character beyond ASCII:
+    // asking again at every byte would cost a call and a round's loads each.
+    std::size_t bytewise_until = 0;
     while (i < n) {
-        const std::size_t before = i;
-        if (loops) i = loops->ascii_blocks(p, n, i, checked, check, watch);
-        if (i != before) continue;  // a bytewise step only where a block was not ASCII, or at the end
+        if (loops && i >= bytewise_until) {
+            const std::size_t before = i;
+            i = loops->text_blocks(p, n, i, checked, check, watch);
+            if (checked.not_utf8) return Failure{"not UTF-8"};
+            if (i != before) continue;
+            bytewise_until = i + loops->text_round_bytes;
+        }
         if (p[i] < 0x80) {
             if (watch && (p[i] == watch->a || p[i] == watch->b)) checked.watched(i, i + 1);
             checked.line_feeds += p[i] == '\n';
@@ -38,6 +46,7 @@ Expected<CheckedBytes> validate_and_count(const unsigned char* p, std::size_t n,
             std::any_of(p + i, p + i + len, [&](unsigned char c) { return c == watch->a || c == watch->b; }))
             checked.watched(i, i + len);
         i += len;
+        bytewise_until = 0;
     }
     if (!watch) {
         checked.watched_from = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -65,16 +66,141 @@ std::size_t skip_to_pair_in(const char* p, std::size_t n, const BytePair& pair)
 // How many distinct bytes a block loop watches for.
 enum class Watching { none, one, two };
 
-// Rounds of four blocks of ASCII from i: counts their LFs, notes their CRs
-// as `Check` says, and notes where `watch`'s bytes stand (a tally group, up
-// to 8 KiB, at a time), offering the end of each group as a line feed mark.
-// Stops at a round with a byte that is not ASCII, or where too little is
-// left; returns where it stopped. `V` is the vector type (vector_types.h).
+// The UTF-8 check of vectors one after another, after Keiser and Lemire's
+// "Validating UTF-8 In Less Than One Instruction Per Byte": three tables,
+// each looked up by four bits of a byte or of the byte before it, name the
+// errors that a pair of bytes can make (a lead byte without its
+// continuation, a continuation without its lead, an overlong form, a
+// surrogate, a code point past U+10FFFF), and the bytes two and three after
+// a lead of three or four bytes must be continuations. An error anywhere
+// stays in `error`; `incomplete` holds where the last vector ends inside a
+// character. For vector types with byte shuffles (V::checks_utf8).
+template <typename V>
+class Utf8Blocks {
+public:
+    using Vec = typename V::Vec;
+
+    // ASCII after the vectors checked: the character they ended inside is cut
+    // short. (Any ASCII byte before a vector gives the lookups what a zero does.)
+    void ascii()
+    {
+        error_ = V::or_(error_, incomplete_);
+        incomplete_ = V::zero();
+        last_ = V::zero();
+    }
+    void check(Vec v)
+    {
+        const Vec before1 = V::template back<1>(v, last_);
+        const Vec pair_errors = V::by_high_nibble(before1, V::load(first_high)) &
+                                V::by_low_nibble(before1, V::load(first_low)) &
+                                V::by_high_nibble(v, V::load(second_high));
+        // A byte two after a lead of three or more, or three after one of
+        // four, must be a continuation: its high bit set here, and then the
+        // pair's own "two continuations" bit must match.
+        const Vec third = V::saturating_sub(V::template back<2>(v, last_), V::splat(0xe0 - 0x80));
+        const Vec fourth = V::saturating_sub(V::template back<3>(v, last_), V::splat(0xf0 - 0x80));
+        const Vec must_continue = (third | fourth) & V::splat(0x80);
+        error_ = V::or_(error_, must_continue ^ pair_errors);
+        incomplete_ = V::saturating_sub(v, V::load(last_bytes_max));
+        last_ = v;
+    }
+    // A round of four vectors, out of line: the loop over ASCII around it
+    // keeps its registers for its own work, and spends none on this state.
+    [[gnu::noinline]] void check_round(Vec a, Vec b, Vec c, Vec d)
+    {
+        check(a);
+        check(b);
+        check(c);
+        check(d);
+    }
+    bool failed() const { return V::any_set(error_); }
+    // The last vector checked ends inside a character.
+    bool ends_inside() const { return V::any_set(incomplete_); }
+
+private:
+    static constexpr unsigned char too_short = 1 << 0;   // a lead (or ASCII) followed by a lead or ASCII
+    static constexpr unsigned char too_long = 1 << 1;    // ASCII followed by a continuation
+    static constexpr unsigned char overlong_3 = 1 << 2;  // E0 then 80 to 9F
+    static constexpr unsigned char too_large = 1 << 3;   // F4 then 90 or more, or F5 and above
+    static constexpr unsigned char surrogate = 1 << 4;   // ED then A0 to BF
+    static constexpr unsigned char overlong_2 = 1 << 5;  // C0 or C1
+    static constexpr unsigned char too_large_1000 = 1 << 6;
+    static constexpr unsigned char overlong_4 = 1 << 6;  // F0 then 80 to 8F
+    static constexpr unsigned char two_conts = 1 << 7;   // a continuation followed by a continuation
+    static constexpr unsigned char carry = too_short | too_long | two_conts;
+    static constexpr unsigned char large = carry | too_large | too_large_1000;
+
+    // Each table of 16 stands once in every 16-byte lane of a vector.
+    template <std::size_t K>
+    static constexpr std::array<unsigned char, V::bytes> lanes(const unsigned char (&table)[K])
+    {
+        std::array<unsigned char, V::bytes> all{};
+        for (std::size_t i = 0; i < V::bytes; ++i) all[i] = table[i % 16];
+        return all;
+    }
+    // clang-format off
+    // By the high four bits of the first byte of a pair.
+    static constexpr unsigned char first_high_table[16] = {
+        too_long, too_long, too_long, too_long, too_long, too_long, too_long, too_long,  // ASCII
+        two_conts, two_conts, two_conts, two_conts,                                      // a continuation
+        too_short | overlong_2,                                                          // C0 to CF
+        too_short,                                                                       // D0 to DF
+        too_short | overlong_3 | surrogate,                                              // E0 to EF
+        too_short | too_large | too_large_1000 | overlong_4};                            // F0 to FF
+    // By its low four bits.
+    static constexpr unsigned char first_low_table[16] = {
+        carry | overlong_3 | overlong_2 | overlong_4,    // _0
+        carry | overlong_2,                              // _1
+        carry, carry,                                    // _2, _3
+        carry | too_large,                               // _4
+        large, large, large, large, large, large, large, large,  // _5 to _C
+        large | surrogate,                               // _D
+        large, large};                                   // _E, _F
+    // By the high four bits of the second byte.
+    static constexpr unsigned char second_high_table[16] = {
+        too_short, too_short, too_short, too_short, too_short, too_short, too_short, too_short,  // ASCII
+        too_long | overlong_2 | two_conts | overlong_3 | too_large_1000 | overlong_4,            // 80 to 8F
+        too_long | overlong_2 | two_conts | overlong_3 | too_large,                              // 90 to 9F
+        too_long | overlong_2 | two_conts | surrogate | too_large,                               // A0 to AF
+        too_long | overlong_2 | two_conts | surrogate | too_large,                               // B0 to BF
+        too_short, too_short, too_short, too_short};                                             // a lead
+    // clang-format on
+    // The largest byte that ends a character, in each of the last three places.
+    static constexpr std::array<unsigned char, V::bytes> last_bytes_max_table = [] {
+        std::array<unsigned char, V::bytes> m{};
+        m.fill(0xff);
+        m[V::bytes - 3] = 0xf0 - 1;
+        m[V::bytes - 2] = 0xe0 - 1;
+        m[V::bytes - 1] = 0xc0 - 1;
+        return m;
+    }();
+    static constexpr auto first_high_lanes = lanes(first_high_table);
+    static constexpr auto first_low_lanes = lanes(first_low_table);
+    static constexpr auto second_high_lanes = lanes(second_high_table);
+    static constexpr const unsigned char* first_high = first_high_lanes.data();
+    static constexpr const unsigned char* first_low = first_low_lanes.data();
+    static constexpr const unsigned char* second_high = second_high_lanes.data();
+    static constexpr const unsigned char* last_bytes_max = last_bytes_max_table.data();
+
+    Vec last_ = V::zero();
+    Vec incomplete_ = V::zero();
+    Vec error_ = V::zero();
+};
+
+// Rounds of four blocks of text from i, which starts a character: counts
+// their LFs, notes their CRs as `Check` says, and notes where `watch`'s bytes
+// stand (a tally group, up to 8 KiB, at a time), offering the end of each
+// group as a line feed mark. A vector type with byte shuffles checks the
+// UTF-8 of rounds that are not all ASCII (Utf8Blocks), notes bytes that are
+// not UTF-8 in `checked` and stops, and stops before a character cut by the
+// last round; one without stops at such a round. Stops too where too little
+// is left; returns where it stopped. `V` is the vector type (vector_types.h).
+constexpr int text_round_vectors = 4;  // blocks a round: one look at the high bits of all four
+
 template <typename V, CrCheck Check, Watching Watch>
-std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, CheckedBytes& checked,
-                         WatchedBytes watch)
+std::size_t text_blocks(const unsigned char* p, std::size_t n, std::size_t i, CheckedBytes& checked, WatchedBytes watch)
 {
-    constexpr int vectors = 4;  // blocks a round: one look at the high bits of all four
+    constexpr int vectors = text_round_vectors;
     constexpr std::size_t width = vectors * V::bytes;
     // When pairing, each round also looks at the byte after its own.
     constexpr std::size_t reach = Check == CrCheck::pairing ? width + 1 : width;
@@ -90,6 +216,11 @@ std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, C
         if constexpr (Watch == Watching::two) seen = V::see(seen, v, watch_b);
         return seen;
     };
+    // Where V::checks_utf8: the check of the rounds that are not all ASCII,
+    // asked of nothing in a run of ASCII rounds, so that ASCII costs what it
+    // did without it.
+    [[maybe_unused]] Utf8Blocks<V> utf8;
+    [[maybe_unused]] bool after_text = false;  // the round before was not all ASCII
     for (bool more = true; more && i + reach <= n;) {
         const std::size_t group = i;
         auto tally = V::zero();
@@ -101,8 +232,18 @@ std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, C
             const auto c = V::load(p + i + 2 * V::bytes);
             const auto d = V::load(p + i + 3 * V::bytes);
             if (V::any_high(V::or_(V::or_(a, b), V::or_(c, d)))) {
-                more = false;
-                break;
+                if constexpr (V::checks_utf8) {
+                    utf8.check_round(a, b, c, d);
+                    after_text = true;
+                } else {
+                    more = false;
+                    break;
+                }
+            } else if constexpr (V::checks_utf8) {
+                if (after_text) {
+                    utf8.ascii();
+                    after_text = false;
+                }
             }
             tally = V::count(V::count(tally, V::eq(a, lf)), V::eq(b, lf));
             tally = V::count(V::count(tally, V::eq(c, lf)), V::eq(d, lf));
@@ -118,11 +259,24 @@ std::size_t ascii_blocks(const unsigned char* p, std::size_t n, std::size_t i, C
                     see_lone(see_lone(see_lone(see_lone(lone, a, 0), b, V::bytes), c, 2 * V::bytes), d, 3 * V::bytes);
             }
         }
+        if constexpr (V::checks_utf8) {
+            if (utf8.failed()) {
+                checked.not_utf8 = true;
+                return i;
+            }
+        }
         checked.carriage_returns |= V::any_seen(crs);
         checked.lone_carriage_return |= V::any_seen(lone);
         checked.line_feeds += V::sum_bytes(tally);
         if (Watch != Watching::none && V::any_seen(seen)) checked.watched(group, i);
         checked.mark(i);
+    }
+    if constexpr (V::checks_utf8) {
+        // A character the last round cut is left to the caller whole: back
+        // to its lead byte, one of the last three (none of them an LF or a CR).
+        if (utf8.ends_inside())
+            while (p[--i] < 0xc0) {
+            }
     }
     return i;
 }
@@ -170,15 +324,15 @@ void keep_blocks_in(const unsigned char* in, std::size_t n, unsigned char* out, 
     j_ref = j;
 }
 
-// ascii_blocks for the CR check and the bytes watched.
+// text_blocks for the CR check and the bytes watched.
 template <typename V>
-std::size_t ascii_blocks_in(const unsigned char* p, std::size_t n, std::size_t i, CheckedBytes& checked, CrCheck check,
-                            const std::optional<WatchedBytes>& watch)
+std::size_t text_blocks_in(const unsigned char* p, std::size_t n, std::size_t i, CheckedBytes& checked, CrCheck check,
+                           const std::optional<WatchedBytes>& watch)
 {
     const auto with = [&]<CrCheck Check>() {
-        if (!watch) return ascii_blocks<V, Check, Watching::none>(p, n, i, checked, {});
-        if (watch->a == watch->b) return ascii_blocks<V, Check, Watching::one>(p, n, i, checked, *watch);
-        return ascii_blocks<V, Check, Watching::two>(p, n, i, checked, *watch);
+        if (!watch) return text_blocks<V, Check, Watching::none>(p, n, i, checked, {});
+        if (watch->a == watch->b) return text_blocks<V, Check, Watching::one>(p, n, i, checked, *watch);
+        return text_blocks<V, Check, Watching::two>(p, n, i, checked, *watch);
     };
     return check == CrCheck::pairing ? with.template operator()<CrCheck::pairing>()
                                      : with.template operator()<CrCheck::any>();
@@ -192,7 +346,8 @@ constexpr KernelLoops loops_of()
             .count_line_feeds = count_line_feeds_in<V>,
             .find_either = find_either_in<V>,
             .skip_to_pair = skip_to_pair_in<V>,
-            .ascii_blocks = ascii_blocks_in<V>,
+            .text_blocks = text_blocks_in<V>,
+            .text_round_bytes = text_round_vectors * V::bytes,
             .keep_blocks = keep_blocks_in<V>};
 }
 

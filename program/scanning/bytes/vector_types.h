@@ -90,6 +90,38 @@ struct Vectors : VectorBytes<N> {
         else
             return VectorBytes<N>::total_of(_mm_sad_epu8(__m128i(a), _mm_setzero_si128()));
     }
+#ifdef __AVX2__
+    // What the UTF-8 check of whole vectors needs (utf8_blocks in
+    // vector_loops.h): byte shuffles, which SSE2 lacks. Only for 32 bytes.
+    static constexpr bool checks_utf8 = N == 32;
+    // Each byte's entry in a table of 16, by its high or its low four bits.
+    static Vec by_high_nibble(Vec a, Vec table)
+    {
+        return Vec(_mm256_shuffle_epi8(__m256i(table),
+                                       _mm256_and_si256(_mm256_srli_epi16(__m256i(a), 4), _mm256_set1_epi8(0x0f))));
+    }
+    static Vec by_low_nibble(Vec a, Vec table)
+    {
+        return Vec(_mm256_shuffle_epi8(__m256i(table), _mm256_and_si256(__m256i(a), _mm256_set1_epi8(0x0f))));
+    }
+    // The vector K bytes back: the last K bytes of `before`, then the first of `a`.
+    template <int K>
+    static Vec back(Vec a, Vec before)
+    {
+        return Vec(
+            _mm256_alignr_epi8(__m256i(a), _mm256_permute2x128_si256(__m256i(before), __m256i(a), 0x21), 16 - K));
+    }
+    static Vec saturating_sub(Vec a, Vec b)
+    {
+        return Vec(_mm256_subs_epu8(__m256i(a), __m256i(b)));
+    }
+    static bool any_set(Vec a)
+    {
+        return !_mm256_testz_si256(__m256i(a), __m256i(a));
+    }
+#else
+    static constexpr bool checks_utf8 = false;
+#endif
 };
 
 using Sse2 = Vectors<16>;
@@ -134,6 +166,27 @@ struct Avx512 : VectorBytes<64> {
     static bool any(Bits a) { return a != 0; }
     static bool any_high(Vec a) { return _mm512_movepi8_mask(__m512i(a)) != 0; }
     static std::int64_t sum_bytes(Vec a) { return total_of(_mm512_sad_epu8(__m512i(a), _mm512_setzero_si512())); }
+    // The UTF-8 check's operations, as Vectors<32> has them.
+    static constexpr bool checks_utf8 = true;
+    static Vec by_high_nibble(Vec a, Vec table)
+    {
+        return Vec(_mm512_shuffle_epi8(__m512i(table),
+                                       _mm512_and_si512(_mm512_srli_epi16(__m512i(a), 4), _mm512_set1_epi8(0x0f))));
+    }
+    static Vec by_low_nibble(Vec a, Vec table)
+    {
+        return Vec(_mm512_shuffle_epi8(__m512i(table), _mm512_and_si512(__m512i(a), _mm512_set1_epi8(0x0f))));
+    }
+    template <int K>
+    static Vec back(Vec a, Vec before)
+    {
+        // Each 16-byte lane beside the lane before it (the first beside `before`'s last).
+        // (The masked form: GCC 12's plain one warns of an undefined source.)
+        const __m512i lanes_before = _mm512_mask_alignr_epi64(__m512i(a), 0xff, __m512i(a), __m512i(before), 6);
+        return Vec(_mm512_alignr_epi8(__m512i(a), lanes_before, 16 - K));
+    }
+    static Vec saturating_sub(Vec a, Vec b) { return Vec(_mm512_subs_epu8(__m512i(a), __m512i(b))); }
+    static bool any_set(Vec a) { return _mm512_test_epi8_mask(__m512i(a), __m512i(a)) != 0; }
 };
 #endif
 
