@@ -88,6 +88,21 @@ public:
         incomplete_ = V::zero();
         last_ = V::zero();
     }
+    // A round of four vectors: in line where the vector type has registers
+    // to spare (V::many_registers), else out of line, so that the loop over
+    // ASCII around it keeps its registers for its own work.
+    void check_round(Vec a, Vec b, Vec c, Vec d)
+    {
+        if constexpr (V::many_registers)
+            check_four(a, b, c, d);
+        else
+            check_four_out_of_line(a, b, c, d);
+    }
+    bool failed() const { return V::any_set(error_); }
+    // The last vector checked ends inside a character.
+    bool ends_inside() const { return V::any_set(incomplete_); }
+
+private:
     void check(Vec v)
     {
         const Vec before1 = V::template back<1>(v, last_);
@@ -101,23 +116,21 @@ public:
         const Vec fourth = V::saturating_sub(V::template back<3>(v, last_), V::splat(0xf0 - 0x80));
         const Vec must_continue = (third | fourth) & V::splat(0x80);
         error_ = V::or_(error_, must_continue ^ pair_errors);
-        incomplete_ = V::saturating_sub(v, V::load(last_bytes_max));
         last_ = v;
     }
-    // A round of four vectors, out of line: the loop over ASCII around it
-    // keeps its registers for its own work, and spends none on this state.
-    [[gnu::noinline]] void check_round(Vec a, Vec b, Vec c, Vec d)
+    // Where the last vector checked ends inside a character: the check of
+    // the next vector sees that by itself, the next ASCII or the end does not.
+    void note_end() { incomplete_ = V::saturating_sub(last_, V::load(last_bytes_max)); }
+    void check_four(Vec a, Vec b, Vec c, Vec d)
     {
         check(a);
         check(b);
         check(c);
         check(d);
+        note_end();
     }
-    bool failed() const { return V::any_set(error_); }
-    // The last vector checked ends inside a character.
-    bool ends_inside() const { return V::any_set(incomplete_); }
+    [[gnu::noinline]] void check_four_out_of_line(Vec a, Vec b, Vec c, Vec d) { check_four(a, b, c, d); }
 
-private:
     static constexpr unsigned char too_short = 1 << 0;   // a lead (or ASCII) followed by a lead or ASCII
     static constexpr unsigned char too_long = 1 << 1;    // ASCII followed by a continuation
     static constexpr unsigned char overlong_3 = 1 << 2;  // E0 then 80 to 9F
@@ -240,7 +253,9 @@ std::size_t text_blocks(const unsigned char* p, std::size_t n, std::size_t i, Ch
                     break;
                 }
             } else if constexpr (V::checks_utf8) {
-                if (after_text) {
+                // With registers to spare, without a branch that text
+                // mixing ASCII and other rounds would mispredict.
+                if (V::many_registers || after_text) {
                     utf8.ascii();
                     after_text = false;
                 }

@@ -94,6 +94,7 @@ struct Vectors : VectorBytes<N> {
     // What the UTF-8 check of whole vectors needs (utf8_blocks in
     // vector_loops.h): byte shuffles, which SSE2 lacks. Only for 32 bytes.
     static constexpr bool checks_utf8 = N == 32;
+    static constexpr bool many_registers = false;  // 16 of them
     // Each byte's entry in a table of 16, by its high or its low four bits.
     static Vec by_high_nibble(Vec a, Vec table)
     {
@@ -168,6 +169,7 @@ struct Avx512 : VectorBytes<64> {
     static std::int64_t sum_bytes(Vec a) { return total_of(_mm512_sad_epu8(__m512i(a), _mm512_setzero_si512())); }
     // The UTF-8 check's operations, as Vectors<32> has them.
     static constexpr bool checks_utf8 = true;
+    static constexpr bool many_registers = true;  // 32 of them
     static Vec by_high_nibble(Vec a, Vec table)
     {
         return Vec(_mm512_shuffle_epi8(__m512i(table),
