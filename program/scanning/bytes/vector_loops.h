@@ -131,15 +131,15 @@ private:
     }
     [[gnu::noinline]] void check_four_out_of_line(Vec a, Vec b, Vec c, Vec d) { check_four(a, b, c, d); }
 
-    static constexpr unsigned char too_short = 1 << 0;   // a lead (or ASCII) followed by a lead or ASCII
-    static constexpr unsigned char too_long = 1 << 1;    // ASCII followed by a continuation
-    static constexpr unsigned char overlong_3 = 1 << 2;  // E0 then 80 to 9F
-    static constexpr unsigned char too_large = 1 << 3;   // F4 then 90 or more, or F5 and above
-    static constexpr unsigned char surrogate = 1 << 4;   // ED then A0 to BF
-    static constexpr unsigned char overlong_2 = 1 << 5;  // C0 or C1
-    static constexpr unsigned char too_large_1000 = 1 << 6;
-    static constexpr unsigned char overlong_4 = 1 << 6;  // F0 then 80 to 8F
-    static constexpr unsigned char two_conts = 1 << 7;   // a continuation followed by a continuation
+    static constexpr unsigned char too_short = 1 << 0;       // a lead (or ASCII) followed by a lead or ASCII
+    static constexpr unsigned char too_long = 1 << 1;        // ASCII followed by a continuation
+    static constexpr unsigned char overlong_3 = 1 << 2;      // E0 then 80 to 9F
+    static constexpr unsigned char too_large = 1 << 3;       // F4 or above, then 90 to BF
+    static constexpr unsigned char surrogate = 1 << 4;       // ED then A0 to BF
+    static constexpr unsigned char overlong_2 = 1 << 5;      // C0 or C1
+    static constexpr unsigned char too_large_1000 = 1 << 6;  // F5 or above, then 80 to 8F
+    static constexpr unsigned char overlong_4 = 1 << 6;      // F0 then 80 to 8F (the same bit: F0 is not F5)
+    static constexpr unsigned char two_conts = 1 << 7;       // a continuation followed by a continuation
     static constexpr unsigned char carry = too_short | too_long | two_conts;
     static constexpr unsigned char large = carry | too_large | too_large_1000;
 
