@@ -91,7 +91,7 @@ struct Vectors : VectorBytes<N> {
             return VectorBytes<N>::total_of(_mm_sad_epu8(__m128i(a), _mm_setzero_si128()));
     }
 #ifdef __AVX2__
-    // What the UTF-8 check of whole vectors needs (utf8_blocks in
+    // What the UTF-8 check of whole vectors needs (Utf8Blocks in
     // vector_loops.h): byte shuffles, which SSE2 lacks. Only for 32 bytes.
     static constexpr bool checks_utf8 = N == 32;
     static constexpr bool many_registers = false;  // 16 of them
